@@ -1,0 +1,36 @@
+#include "vcl/sysutils.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace vcl {
+namespace {
+
+String win32ErrorText(unsigned long code) {
+  if (code == 0) return "A Win32 API function failed";
+  char head[64];
+  std::snprintf(head, sizeof head, "Win32 Error.  Code: %ld.\n", static_cast<long>(code));
+  return head + SysErrorMessage(code);
+}
+
+}  // namespace
+
+EWin32Error::EWin32Error(unsigned long code) : Exception(win32ErrorText(code)), code_(code) {}
+
+String SysErrorMessage(unsigned long code) {
+  char* buffer = nullptr;
+  DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
+          FORMAT_MESSAGE_ARGUMENT_ARRAY,
+      nullptr, code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
+  String text(buffer ? buffer : "", buffer ? length : 0);
+  if (buffer) LocalFree(buffer);
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.'))
+    text.pop_back();
+  return text;
+}
+
+void RaiseLastWin32Error() { throw EWin32Error(GetLastError()); }
+
+}  // namespace vcl

@@ -1,0 +1,63 @@
+// Strings, exceptions and the system's error texts.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace vcl {
+
+// The program's strings are 8-bit text in the system's ANSI code page.
+using String = std::string;
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(String message) : message_(std::move(message)) {}
+  const String& Message() const { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  String message_;
+};
+
+// A value that does not fit the field it is stored into.
+class ERangeError : public Exception {
+ public:
+  ERangeError() : Exception("Range check error") {}
+};
+
+// A failed system call: "Win32 Error.  Code: %d." LF and the system's text,
+// or "A Win32 API function failed" when the code is 0.
+class EWin32Error : public Exception {
+ public:
+  explicit EWin32Error(unsigned long code);
+  unsigned long ErrorCode() const { return code_; }
+
+ private:
+  unsigned long code_;
+};
+
+// "Cannot open file %s"
+class EFOpenError : public Exception {
+ public:
+  explicit EFOpenError(const String& path) : Exception("Cannot open file " + path) {}
+};
+
+// "Cannot create file %s"
+class EFCreateError : public Exception {
+ public:
+  explicit EFCreateError(const String& path) : Exception("Cannot create file " + path) {}
+};
+
+// The system's description of an error code, without the trailing line
+// break and full stop that FormatMessage leaves; empty when it has none.
+String SysErrorMessage(unsigned long code);
+
+// Raises EWin32Error for the calling thread's last error.
+[[noreturn]] void RaiseLastWin32Error();
+
+}  // namespace vcl
