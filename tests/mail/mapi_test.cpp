@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mail/delivery.h"
+#include "tests/mail/allocations.h"
 #include "tests/mail/mail_support.h"
 #include "tests/support/testing.h"
 #include "vcl/sysutils.h"
@@ -195,6 +196,29 @@ TEST_F(SimpleMapi, OtherResultsRaiseTheLastSystemError) {
   } catch (const vcl::EWin32Error& e) {
     EXPECT_EQ(e.ErrorCode(), 0u);
     EXPECT_EQ(e.Message(), "A Win32 API function failed");
+  }
+}
+
+// Whatever Simple MAPI answers, the call's records and recipient texts are
+// all given back.
+TEST_F(SimpleMapi, LeavesNothingAllocated) {
+  vcl::TStringList to, cc, bcc, attach;
+  to.Add("a long recipient name that no string keeps in place@example.com");
+  cc.Add("c@example.com");
+  cc.Add("d@example.com");
+  bcc.Add("b@example.com");
+  attach.Add("C:\\out\\puzzle.exe");
+  const std::string subject = "Vevodod Iderad";
+  const std::string body(300, 'x');
+  send(&to, &cc, &bcc, &attach);
+  for (unsigned long result : {0ul, 1ul, 11ul, 4ul}) {
+    answer(result, 5);
+    long before = liveallocations();
+    try {
+      sendmapimessage(parent, &to, &cc, &bcc, &attach, subject, body);
+    } catch (const vcl::Exception&) {
+    }
+    EXPECT_EQ(liveallocations(), before) << "result " << result;
   }
 }
 
