@@ -19,8 +19,8 @@ bool outlookisdefault() {
   if (registry->OpenKey("\\Software\\Clients\\Mail", false)) {
     try {
       value = registry->ReadString("");
-    } catch (const vcl::Exception&) {
-      // A default value that is not text names no client.
+    } catch (const std::exception&) {
+      // A default value that cannot be read as text names no client.
     }
   }
   return vcl::LowerCase(value).find("outlook") != vcl::String::npos;

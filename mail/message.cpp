@@ -1,5 +1,12 @@
 #include "mail/message.h"
 
+namespace {
+// The paragraph break of a mailto: address, CR LF CR LF percent-encoded
+// since the address gets no other encoding, and of a Simple MAPI body.
+const char* const mailtobreak = "%0D%0A%0D%0A";
+const char* const mapibreak = "\r\n\r\n";
+}  // namespace
+
 vcl::String mailtoescape(const vcl::String& text) {
   vcl::String out;
   out.reserve(text.size());

@@ -19,14 +19,11 @@ struct FriendMessage {
   FriendBranch branch;
 };
 
-// The paragraph break of a mailto: address (CR LF CR LF percent-encoded)
-// and of a Simple MAPI body.
-inline constexpr const char* mailtobreak = "%0D%0A%0D%0A";
-inline constexpr const char* mapibreak = "\r\n\r\n";
-
 // Composes the message for the target "Web Page" (webpage set) or
 // "Windows"/"Both". For the latter, outlooktest is asked twice: first for
-// the break, then for the branch; for "Web Page" it is never asked.
+// the break, then for the branch; for "Web Page" it is never asked. The
+// other client's body, bound for a mailto: address, names exefile through
+// mailtoescape.
 FriendMessage composefriendmessage(bool webpage, const std::function<bool()>& outlooktest,
                                    const vcl::String& exefile);
 
