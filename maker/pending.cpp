@@ -25,5 +25,4 @@ void Tpfmain::Label1Click(TObject*) {}
 void Tpfmain::uninstallbuttonClick(TObject*) {}
 PageResult Tpfmain::makehtml(const String&) { return PageResult::Written; }
 void Tpfmain::makesfx() {}
-void Tpfmain::tellfriend(const String&) {}
 void showhelp() {}

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "mail/delivery.h"
 #include "tests/support/testing.h"
 
 namespace mailtests {
@@ -173,5 +174,68 @@ std::optional<std::string> MapiRecord::text(const std::string& name) const {
   }
   return found->second;
 }
+
+namespace {
+std::string tempFile(const char* stem) {
+  char folder[MAX_PATH + 1];
+  GetTempPathA(sizeof folder, folder);
+  return std::string(folder) + stem + "-" + std::to_string(GetCurrentProcessId()) + ".txt";
+}
+}  // namespace
+
+MailtoRecorder::MailtoRecorder()
+    : recorder_(testing_support::fixture("standin_recorder.exe")), record_(tempFile("carvelle-mailto")) {
+  if (!testing_support::exists(recorder_)) throw std::runtime_error("no recorder at " + recorder_);
+  deleteKey(HKEY_CLASSES_ROOT, "mailto");
+  setText(HKEY_CLASSES_ROOT, "mailto", "", "URL:MailTo Protocol");
+  setText(HKEY_CLASSES_ROOT, "mailto", "URL Protocol", "");
+  setText(HKEY_CLASSES_ROOT, "mailto\\shell\\open\\command", "", "\"" + recorder_ + "\" \"%1\"");
+  setEnv("CARVELLE_RECORD", record_.c_str());
+  clear();
+}
+
+MailtoRecorder::~MailtoRecorder() {
+  setEnv("CARVELLE_RECORD", nullptr);
+  DeleteFileA(record_.c_str());
+}
+
+void MailtoRecorder::clear() { DeleteFileA(record_.c_str()); }
+
+std::optional<std::string> MailtoRecorder::address(DWORD timeoutMs) {
+  auto line = waitForFile(record_, timeoutMs);
+  if (!line) return std::nullopt;
+  std::string head = "\"" + recorder_ + "\" \"";
+  if (line->compare(0, head.size(), head) != 0 || line->size() == head.size() || line->back() != '"') {
+    ADD_FAILURE() << "unexpected command line: " << *line;
+    return std::nullopt;
+  }
+  return line->substr(head.size(), line->size() - head.size() - 1);
+}
+
+MapiStandIn::MapiStandIn() : record_(tempFile("carvelle-mapi")) {
+  mailtesting::forgetsimplemapi();
+  setEnv("CARVELLE_MAPI_RECORD", record_.c_str());
+  answer(0, 0);
+  clear();
+}
+
+MapiStandIn::~MapiStandIn() {
+  setEnv("CARVELLE_MAPI_RECORD", nullptr);
+  setEnv("CARVELLE_MAPI_RESULT", nullptr);
+  setEnv("CARVELLE_MAPI_LASTERROR", nullptr);
+  DeleteFileA(record_.c_str());
+  mailtesting::forgetsimplemapi();
+}
+
+void MapiStandIn::answer(unsigned long result, unsigned long lasterror) {
+  setEnv("CARVELLE_MAPI_RESULT", std::to_string(result).c_str());
+  setEnv("CARVELLE_MAPI_LASTERROR", std::to_string(lasterror).c_str());
+}
+
+void MapiStandIn::clear() { DeleteFileA(record_.c_str()); }
+
+bool MapiStandIn::called() const { return testing_support::exists(record_); }
+
+MapiRecord MapiStandIn::record() const { return MapiRecord(testing_support::readText(record_)); }
 
 }  // namespace mailtests

@@ -56,4 +56,49 @@ class MapiRecord {
   std::map<std::string, std::optional<std::string>> items_;
 };
 
+// mailto: registered in the prefix to the stand-in recorder, which writes
+// the command line it was started with to a file; put back as it was when
+// the object goes.
+class MailtoRecorder {
+ public:
+  MailtoRecorder();
+  ~MailtoRecorder();
+  MailtoRecorder(const MailtoRecorder&) = delete;
+  MailtoRecorder& operator=(const MailtoRecorder&) = delete;
+
+  // Forgets the last address received.
+  void clear();
+  // Waits (bounded) for the recorder and gives the address it received;
+  // nothing when it was not started.
+  std::optional<std::string> address(DWORD timeoutMs = 10000);
+
+ private:
+  SavedKey saved_{HKEY_CLASSES_ROOT, "mailto"};
+  std::string recorder_;
+  std::string record_;
+};
+
+// The stand-in MAPI32.DLL beside the test program: records the message it
+// is handed and answers with the result and last error set here.
+class MapiStandIn {
+ public:
+  // Simple MAPI is settled afresh by the next send, and again after the
+  // object goes.
+  MapiStandIn();
+  ~MapiStandIn();
+  MapiStandIn(const MapiStandIn&) = delete;
+  MapiStandIn& operator=(const MapiStandIn&) = delete;
+
+  void answer(unsigned long result, unsigned long lasterror);
+  void clear();
+  bool called() const;
+  // What the last call was handed.
+  MapiRecord record() const;
+
+  const std::string& recordPath() const { return record_; }
+
+ private:
+  std::string record_;
+};
+
 }  // namespace mailtests

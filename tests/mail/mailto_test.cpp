@@ -2,47 +2,22 @@
 
 #include "mail/delivery.h"
 #include "tests/mail/mail_support.h"
-#include "tests/support/testing.h"
 
 namespace {
 
-// mailto: handed by the shell to the stand-in recorder, which writes its
-// command line to the file named in CARVELLE_RECORD.
+// mailto: handed by the shell to the stand-in recorder.
 class MailtoAddress : public ::testing::Test {
  protected:
-  void SetUp() override {
-    recorder = testing_support::fixture("standin_recorder.exe");
-    ASSERT_TRUE(testing_support::exists(recorder)) << recorder;
-    mailtests::deleteKey(HKEY_CLASSES_ROOT, "mailto");
-    mailtests::setText(HKEY_CLASSES_ROOT, "mailto", "", "URL:MailTo Protocol");
-    mailtests::setText(HKEY_CLASSES_ROOT, "mailto", "URL Protocol", "");
-    mailtests::setText(HKEY_CLASSES_ROOT, "mailto\\shell\\open\\command", "", "\"" + recorder + "\" \"%1\"");
-    mailtests::setEnv("CARVELLE_RECORD", record().c_str());
-  }
-  void TearDown() override { mailtests::setEnv("CARVELLE_RECORD", nullptr); }
-
-  std::string record() const { return folder / "command.txt"; }
-
   // The address as the program started for it received it.
   std::string opened(const std::string& subject, const std::string& body) {
-    DeleteFileA(record().c_str());
+    recorder.clear();
     openmailto(nullptr, subject, body);
-    auto line = mailtests::waitForFile(record());
-    if (!line) {
-      ADD_FAILURE() << "the recorder was not started";
-      return "";
-    }
-    std::string head = "\"" + recorder + "\" \"";
-    if (line->compare(0, head.size(), head) != 0 || line->back() != '"') {
-      ADD_FAILURE() << "unexpected command line: " << *line;
-      return "";
-    }
-    return line->substr(head.size(), line->size() - head.size() - 1);
+    auto address = recorder.address();
+    if (!address) ADD_FAILURE() << "the recorder was not started";
+    return address.value_or("");
   }
 
-  mailtests::SavedKey saved{HKEY_CLASSES_ROOT, "mailto"};
-  testing_support::TempFolder folder;
-  std::string recorder;
+  mailtests::MailtoRecorder recorder;
 };
 
 struct AddressCase {
@@ -73,9 +48,8 @@ TEST_F(MailtoAddress, KeepsEscapesWrittenByTheCaller) {
 
 TEST_F(MailtoAddress, ReturnsWhenNoProgramTakesMailto) {
   mailtests::deleteKey(HKEY_CLASSES_ROOT, "mailto");
-  DeleteFileA(record().c_str());
   openmailto(nullptr, "Vevodod Iderad", "body");
-  EXPECT_FALSE(mailtests::waitForFile(record(), 500));
+  EXPECT_FALSE(recorder.address(500));
 }
 
 }  // namespace

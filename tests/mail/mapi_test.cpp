@@ -10,38 +10,19 @@ namespace {
 
 using mailtests::MapiRecord;
 
-// sendbymapi with the stand-in MAPI32.DLL beside the test program: it
-// writes what it received to CARVELLE_MAPI_RECORD and answers
-// CARVELLE_MAPI_RESULT with CARVELLE_MAPI_LASTERROR as the last error.
+// sendmapimessage with the stand-in MAPI32.DLL beside the test program.
 class SimpleMapi : public ::testing::Test {
  protected:
-  void SetUp() override {
-    mailtesting::forgetsimplemapi();
-    mailtests::setEnv("CARVELLE_MAPI_RECORD", record().c_str());
-    answer(0, 0);
-  }
-  void TearDown() override {
-    mailtests::setEnv("CARVELLE_MAPI_RECORD", nullptr);
-    mailtests::setEnv("CARVELLE_MAPI_RESULT", nullptr);
-    mailtests::setEnv("CARVELLE_MAPI_LASTERROR", nullptr);
-    mailtesting::forgetsimplemapi();
-  }
-
-  void answer(unsigned long result, unsigned long lasterror) {
-    mailtests::setEnv("CARVELLE_MAPI_RESULT", std::to_string(result).c_str());
-    mailtests::setEnv("CARVELLE_MAPI_LASTERROR", std::to_string(lasterror).c_str());
-  }
-
-  std::string record() const { return folder / "mapi.txt"; }
+  void answer(unsigned long result, unsigned long lasterror) { mapi.answer(result, lasterror); }
 
   MapiRecord send(vcl::TStringList* to, vcl::TStringList* cc, vcl::TStringList* bcc, vcl::TStringList* attach,
                   const std::string& subject = "Vevodod Iderad", const std::string& body = "Body\r\n\r\nEnd") {
-    DeleteFileA(record().c_str());
+    mapi.clear();
     sendmapimessage(parent, to, cc, bcc, attach, subject, body);
-    return MapiRecord(testing_support::readText(record()));
+    return mapi.record();
   }
 
-  testing_support::TempFolder folder;
+  mailtests::MapiStandIn mapi;
   HWND parent = reinterpret_cast<HWND>(0x1234);
 };
 
@@ -232,14 +213,14 @@ TEST_F(SimpleMapi, UndeclaredSimpleMapiRaisesUserAbortAtOnce) {
     if (declared == 1) mailtests::setText(HKEY_LOCAL_MACHINE, subsystem, "MAPI", "0");
     if (declared == 2) mailtests::deleteKey(HKEY_LOCAL_MACHINE, subsystem);
     mailtesting::forgetsimplemapi();
-    DeleteFileA(record().c_str());
+    mapi.clear();
     try {
       sendmapimessage(parent, nullptr, nullptr, nullptr, nullptr, "s", "b");
       ADD_FAILURE() << "nothing raised";
     } catch (const vcl::Exception& e) {
       EXPECT_EQ(e.Message(), "The user canceled one of the dialog boxes; no message was sent.");
     }
-    EXPECT_FALSE(testing_support::exists(record()));
+    EXPECT_FALSE(mapi.called());
   }
 }
 
@@ -254,11 +235,11 @@ TEST_F(SimpleMapi, SettledAtTheFirstSend) {
   EXPECT_NO_THROW(send(nullptr, nullptr, nullptr, nullptr));
 
   mailtesting::forgetsimplemapi();
-  DeleteFileA(record().c_str());
+  mapi.clear();
   EXPECT_THROW(sendmapimessage(parent, nullptr, nullptr, nullptr, nullptr, "s", "b"), vcl::Exception);
   mailtests::setText(HKEY_LOCAL_MACHINE, subsystem, "MAPI", "1");
   EXPECT_THROW(sendmapimessage(parent, nullptr, nullptr, nullptr, nullptr, "s", "b"), vcl::Exception);
-  EXPECT_FALSE(testing_support::exists(record()));
+  EXPECT_FALSE(mapi.called());
 }
 
 }  // namespace
