@@ -2,6 +2,7 @@
 // arrives.
 #include "maker/optform.h"
 #include "maker/pfform.h"
+#include "compiler/Compiler.h"
 
 using namespace vcl;
 
@@ -16,13 +17,7 @@ const Layout TOPTMENU_PENDING{{"Carvelle Options", 540, 347, clSilver, {"MS Sans
 Toptmenu::Toptmenu() { addLayout(TOPTMENU_PENDING); }
 
 void Tpfmain::optionbuttonClick(TObject*) {}
-void Tpfmain::compilebuttonClick(TObject*) {}
-void Tpfmain::pictureinrightplace() {}
-void Tpfmain::testbuttonClick(TObject*) {}
-void Tpfmain::tellbuttonClick(TObject*) {}
-void Tpfmain::helpbuttonClick(TObject*) {}
-void Tpfmain::Label1Click(TObject*) {}
-void Tpfmain::uninstallbuttonClick(TObject*) {}
 PageResult Tpfmain::makehtml(const String&) { return PageResult::Written; }
 void Tpfmain::makesfx() {}
-void showhelp() {}
+bool compilepuzzle(const String&) { return false; }
+void vcl::TPicture::LoadFromFile(const String&) { throw Exception("picture loading is not built yet"); }

@@ -1,0 +1,200 @@
+// "Make Puzzle": checks the picture and the support files, settles the
+// output names, writes the page and, for a Windows puzzle, compiles and
+// packs the player.
+#include <windows.h>
+
+#include "compiler/Compiler.h"
+#include "maker/optform.h"
+#include "maker/pfform.h"
+#include "vcl/app.h"
+#include "vcl/files.h"
+#include "vcl/paths.h"
+#include "vcl/screen.h"
+
+using namespace vcl;
+
+namespace {
+
+const char CRLF[] = "\r\n";
+
+// Clears the build's flag and enables "Make Puzzle" again on every way out
+// of the build, an exception included.
+class BuildingScope {
+ public:
+  explicit BuildingScope(Tpfmain& form) : form_(form) {
+    form_.compilebutton.setEnabled(false);
+    form_.building = true;
+  }
+  ~BuildingScope() {
+    form_.building = false;
+    form_.compilebutton.setEnabled(true);
+  }
+  BuildingScope(const BuildingScope&) = delete;
+  BuildingScope& operator=(const BuildingScope&) = delete;
+
+ private:
+  Tpfmain& form_;
+};
+
+struct SupportFile {
+  const char* name;
+  const char* caption;
+};
+
+const SupportFile supportfiles[] = {
+    {"runtime.dll", "Runtime.dll Not Found"},
+    {"puzzle.class", "Puzzle.class Not Found"},
+    {"zipsfx32.bin", "Zipsfx32.bin Not Found"},
+};
+
+String programfolder() { return ExtractFilePath(Application.ExeName()); }
+
+// The first character upper-cased, a to z only.
+String capitalised(String path) {
+  if (!path.empty() && path[0] >= 'a' && path[0] <= 'z') path[0] = static_cast<char>(path[0] - 'a' + 'A');
+  return path;
+}
+
+void copyappletto(const String& outputfolder) {
+  if (!FileExists(outputfolder + "puzzle.class"))
+    CopyFile(programfolder() + "puzzle.class", outputfolder + "puzzle.class", false);
+}
+
+String websummary(const String& picture, const String& htmlfile) {
+  return "HTML page to display puzzle created.  To put the puzzle on "
+         "your web site, copy puzzle.class, " +
+         picture + ", and " + htmlfile + " to your web server.  Make sure capitalization matches." + CRLF +
+         CRLF + "You can also copy and paste the contents of " + htmlfile + " into any other html page.";
+}
+
+String windowssummary(const String& exefile) {
+  return "Puzzle has been created.  " + exefile +
+         " is a stand-alone program file that can be copied or e-mailed to any "
+         "computer running Windows 95, 98, NT, 2000, ME, or later.";
+}
+
+String bothsummary(const String& picture, const String& exefile, const String& htmlfile) {
+  return String("A Windows puzzle program, and a puzzle web page have been created. ") + CRLF + CRLF +
+         "Copy or e-mail " + exefile + " to any other computer running Windows 95 or greater." + CRLF + CRLF +
+         "To put on a web page, copy " + htmlfile + " to your web server, along with puzzle.class and " +
+         picture + ".  You can also paste the contents of " + htmlfile + " into any other web page.";
+}
+
+}  // namespace
+
+void Tpfmain::compilebuttonClick(TObject* /*Sender*/) {
+  BuildingScope scope(*this);
+
+  if (mainpicturebox.Text().empty()) {
+    Application.MessageBox("You must first select a picture file", "No Picture File Selected", MB_OK);
+    return;
+  }
+  if (!FileExists(mainpicturebox.Text())) {
+    Application.MessageBox("File: " + mainpicturebox.Text() + " does not exist.", "File Does Not Exist", MB_OK);
+    return;
+  }
+  try {
+    image.Picture().LoadFromFile(mainpicturebox.Text());
+  } catch (...) {
+    Application.MessageBox("File: " + mainpicturebox.Text() + " is not a valid picture file.", "Picture Not Valid",
+                           MB_OK);
+    return;
+  }
+
+  TEdit& outputbox = optmenu->outputbox;
+  if (outputbox.Text().empty() || namestale) {
+    outputbox.setText(mainpicturebox.Text());
+    namestale = false;
+    outputbox.setText(ChangeFileExt(outputbox.Text(), windowsbutton.Checked() ? ".exe" : ".html"));
+  }
+
+  const String folder = programfolder();
+  if (!webbutton.Checked()) {
+    for (const SupportFile& file : supportfiles) {
+      if (FileExists(folder + file.name)) continue;
+      Application.MessageBox(
+          capitalised(folder + file.name) + " a necessary file, cannot be found.  Please correct and try again.",
+          file.caption, MB_OK);
+      return;
+    }
+  }
+
+  Screen.setCursor(crHourGlass);
+
+  // The two default names mean that no output name was chosen: the
+  // picture's name is used, in the folder of the box.
+  const String output = outputbox.Text();
+  exefile = ExtractFileName(mainpicturebox.Text());
+  if (!ExtractFileName(output).empty() && LowerCase(output) != LowerCase(folder + "default.exe") &&
+      LowerCase(output) != LowerCase(folder + "default.html"))
+    exefile = ChangeFileExt(ExtractFileName(output), ".exe");
+
+  tempexe = windowsfile("puzzle.exe");
+  DeleteFile(tempexe);
+
+  htmlfile = ChangeFileExt(exefile, ".html");
+  exefile = ChangeFileExt(exefile, ".exe");
+  const String outputfolder = ExtractFilePath(output);
+  htmlfile = outputfolder + htmlfile;
+  exefile = outputfolder + exefile;
+
+  // Nothing is built from a page that is missing or cut short; makehtml has
+  // told the person why.
+  const PageResult page = makehtml(htmlfile);
+  if (page == PageResult::Failed) {
+    Screen.setCursor(crDefault);
+    return;
+  }
+  const bool pagewritten = page == PageResult::Written;
+
+  String summary;
+  webbuilt = false;
+  try {
+    if (webbutton.Checked()) {
+      webbuilt = true;
+      pictureinrightplace();
+      copyappletto(outputfolder);
+      testbutton.setEnabled(true);
+      tellbutton.setEnabled(true);
+      summary = websummary(mainpicturebox.Text(), htmlfile);
+    } else if (windowsbutton.Checked()) {
+      compiledok = compilepuzzle(htmlfile);
+      Screen.setCursor(crHourGlass);
+      try {
+        if (compiledok) makesfx();
+      } catch (...) {
+        if (pagewritten) DeleteFile(htmlfile);
+        throw;
+      }
+      if (pagewritten) DeleteFile(htmlfile);
+      if (compiledok) summary = windowssummary(exefile);
+    } else if (bothbutton.Checked()) {
+      pictureinrightplace();
+      copyappletto(outputfolder);
+      compiledok = compilepuzzle(htmlfile);
+      Screen.setCursor(crHourGlass);
+      if (compiledok) makesfx();
+      if (compiledok) summary = bothsummary(mainpicturebox.Text(), exefile, htmlfile);
+    }
+  } catch (const std::exception& e) {
+    // A failed packing: the report, then the window as after any other
+    // build that stopped.
+    Screen.setCursor(crDefault);
+    Application.HandleException(e);
+    return;
+  }
+
+  if (compiledok) {
+    testbutton.setEnabled(true);
+    tellbutton.setEnabled(true);
+  }
+  Screen.setCursor(crDefault);
+  if (!summary.empty()) ShowMessage(summary);
+}
+
+void Tpfmain::pictureinrightplace() {
+  const String output = optmenu->outputbox.Text();
+  if (output.empty()) return;
+  const String target = ExtractFilePath(output) + ExtractFileName(mainpicturebox.Text());
+  if (!FileExists(target)) CopyFile(mainpicturebox.Text(), target, false);
+}
