@@ -1,0 +1,5 @@
+#include "vcl/app.h"
+
+namespace vcl {
+TApplication Application;
+}

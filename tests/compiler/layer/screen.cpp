@@ -1,0 +1,5 @@
+#include "vcl/screen.h"
+
+namespace vcl {
+TScreen Screen;
+}
