@@ -1,5 +1,0 @@
-#include "vcl/app.h"
-
-namespace vcl {
-TApplication Application;
-}

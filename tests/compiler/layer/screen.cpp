@@ -1,5 +1,0 @@
-#include "vcl/screen.h"
-
-namespace vcl {
-TScreen Screen;
-}

@@ -1,5 +1,0 @@
-#include "vcl/screen.h"
-
-namespace vcl {
-void TScreen::setCursor(TCursor cursor) { cursor_ = cursor; }
-}  // namespace vcl
