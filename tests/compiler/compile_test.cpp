@@ -116,6 +116,16 @@ TEST_F(Compile, FileHeldExclusivelyIsLeftOutWithoutAWord) {
   EXPECT_TRUE(person.messages().empty());
 }
 
+// The program's own file is open in its loader while it runs; it must still be read.
+TEST_F(Compile, RunningProgramFileIsAppended) {
+  char self[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameA(nullptr, self, sizeof self), 0u);
+  sources.sound = self;
+  EXPECT_TRUE(compile());
+  EXPECT_EQ(names().at(2), sources.sound);
+  expectcontents();
+}
+
 TEST_F(Compile, OldWorkingPlayerIsReplaced) {
   writeFile(sources.tempexe, pattern(50000, 3));
   EXPECT_TRUE(compile());
