@@ -2,7 +2,6 @@
 // arrives.
 #include "maker/optform.h"
 #include "maker/pfform.h"
-#include "compiler/Compiler.h"
 
 using namespace vcl;
 
@@ -19,5 +18,4 @@ Toptmenu::Toptmenu() { addLayout(TOPTMENU_PENDING); }
 void Tpfmain::optionbuttonClick(TObject*) {}
 PageResult Tpfmain::makehtml(const String&) { return PageResult::Written; }
 void Tpfmain::makesfx() {}
-bool compilepuzzle(const String&) { return false; }
 void vcl::TPicture::LoadFromFile(const String&) { throw Exception("picture loading is not built yet"); }
