@@ -60,6 +60,13 @@ Toptmenu::Toptmenu() {
       "Midi Files (*.mid)|*.mid|RMI Files (*.rmi)|*.rmi";
   getsound.Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist;
 
+  // Every label of the dialog follows its caption; the sizes in the layout
+  // are those of the stored captions, and completionlabel's is replaced at
+  // every opening.
+  OnCreate = [this](TObject*) {
+    for (TControl* control : Components())
+      if (auto* label = dynamic_cast<TLabel*>(control)) label->setAutoSized(true);
+  };
   OnShow = [this](TObject* s) { FormShow(s); };
   openbrowse.OnClick = [this](TObject* s) { openbrowseClick(s); };
   closebrowse.OnClick = [this](TObject* s) { closebrowseClick(s); };

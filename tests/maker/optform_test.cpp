@@ -40,6 +40,30 @@ void chooseTarget(Target t) {
 
 String programFolder() { return ExtractFilePath(Application.ExeName()); }
 
+// FontSpec's own comparison compares the face's pointer.
+::testing::AssertionResult sameFont(const FontSpec& seen, const FontSpec& expected) {
+  if (String(seen.name) == expected.name && seen.height == expected.height && seen.bold == expected.bold &&
+      seen.underline == expected.underline && seen.color == expected.color)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << seen.name << " " << seen.height << (seen.bold ? " bold" : "") << ", not "
+                                       << expected.name << " " << expected.height << (expected.bold ? " bold" : "");
+}
+
+// The size of a label's caption in its font, as the screen measures it.
+SIZE captionSize(const TControl& label) {
+  HDC dc = GetDC(nullptr);
+  const FontSpec& f = label.Font();
+  HFONT font = CreateFontA(-f.height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE, f.underline, FALSE, DEFAULT_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, f.name);
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT rect{0, 0, 0, 0};
+  DrawTextA(dc, label.Caption().c_str(), -1, &rect, DT_CALCRECT | DT_EXPANDTABS);
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, dc);
+  return SIZE{rect.right, rect.bottom};
+}
+
 const char* const storedTitle = "Vevodod Iderad - Click to Begin";
 
 // Every test starts from the options of the form layout, with no picture
@@ -207,6 +231,7 @@ TEST_F(OptionsDialog, EachTargetHasItsLayout) {
       EXPECT_EQ(o.thumbbox.Left(), 344);
       EXPECT_EQ(o.thumblabel.Left(), 362);
       EXPECT_EQ(o.completionlabel.Caption(), c.completion);
+      EXPECT_EQ(o.completionlabel.Width(), captionSize(o.completionlabel).cx) << "the whole caption is seen";
       for (const auto& s : seenCases) {
         TControl* control = o.FindControl(s.name);
         ASSERT_NE(control, nullptr) << s.name;
@@ -306,7 +331,7 @@ TEST_F(OptionsDialog, AFreshDialogStandsAsItsLayoutStores) {
   EXPECT_EQ(fresh.ClientWidth(), 540);
   EXPECT_EQ(fresh.ClientHeight(), 347);
   EXPECT_EQ(fresh.Color(), clSilver);
-  EXPECT_EQ(fresh.Font(), (FontSpec{"MS Sans Serif", 11}));
+  EXPECT_TRUE(sameFont(fresh.Font(), FontSpec{"MS Sans Serif", 11}));
   ASSERT_NE(fresh.FindControl("rootimage"), nullptr) << "the base form's image is carried too";
   EXPECT_FALSE(fresh.FindControl("rootimage")->Visible());
 
@@ -319,13 +344,16 @@ TEST_F(OptionsDialog, AFreshDialogStandsAsItsLayoutStores) {
     EXPECT_EQ(static_cast<TControl*>(control->Parent()), parent);
     EXPECT_EQ(control->Left(), r.left);
     EXPECT_EQ(control->Top(), r.top);
-    if (control->Kind() != ControlKind::Label) {
+    if (control->Kind() == ControlKind::Label) {
       // Labels size themselves to their captions.
+      EXPECT_EQ(control->Width(), captionSize(*control).cx);
+      EXPECT_EQ(control->Height(), captionSize(*control).cy);
+    } else {
       EXPECT_EQ(control->Width(), r.width);
       EXPECT_EQ(control->Height(), r.height);
     }
     EXPECT_EQ(textOf(*control), r.caption);
-    EXPECT_EQ(control->Font(), r.bold ? bold : fresh.Font());
+    EXPECT_TRUE(sameFont(control->Font(), r.bold ? bold : FontSpec{"MS Sans Serif", 11}));
     EXPECT_EQ(control->Visible(), r.visible);
     if (r.tabOrder >= 0) {
       EXPECT_EQ(static_cast<TWinControl*>(control)->TabOrder(), r.tabOrder);
@@ -514,24 +542,39 @@ void expectEverythingKept() {
   EXPECT_TRUE(optmenu->prescrambledbox.Checked());
 }
 
-TEST_F(OptionsDialog, OkKeepsEveryEdit) {
-  chooseTarget(Target::Windows);
-  openOptions("C:\\pics\\cat.jpg", false, [](Toptmenu& o) {
-    editEverything(o);
-    o.okbutton.Click();
-    EXPECT_FALSE(o.Showing()) << "OK closes the dialog";
-  });
-  expectEverythingKept();
-}
+// Counts the closings of the dialog while it lives.
+struct CloseCounter {
+  int closed = 0;
+  CloseCounter() {
+    optmenu->OnClose = [this](TObject*, TCloseAction&) { ++closed; };
+  }
+  ~CloseCounter() { optmenu->OnClose = nullptr; }
+};
 
-TEST_F(OptionsDialog, CloseBoxKeepsEveryEditLikeOk) {
-  chooseTarget(Target::Windows);
-  openOptions("C:\\pics\\cat.jpg", false, [](Toptmenu& o) {
-    editEverything(o);
-    SendMessageA(o.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_FALSE(o.Showing()) << "the close box closes the dialog";
-  });
-  expectEverythingKept();
+struct CloseCase {
+  const char* what;
+  void (*close)(Toptmenu&);
+};
+
+const CloseCase closeCases[] = {
+    {"OK", [](Toptmenu& o) { o.okbutton.Click(); }},
+    {"the close box", [](Toptmenu& o) { SendMessageA(o.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+};
+
+TEST_F(OptionsDialog, OkAndTheCloseBoxBothKeepEveryEdit) {
+  for (const auto& c : closeCases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    chooseTarget(Target::Windows);
+    CloseCounter counter;
+    openOptions("C:\\pics\\cat.jpg", false, [&](Toptmenu& o) {
+      editEverything(o);
+      c.close(o);
+      EXPECT_EQ(counter.closed, 1) << "the dialog closes itself";
+    });
+    EXPECT_EQ(counter.closed, 1);
+    expectEverythingKept();
+  }
 }
 
 TEST_F(OptionsDialog, LabelsOfTheCheckBoxesToggleThem) {
