@@ -38,6 +38,13 @@ void chooseTarget(Target t) {
   button.setChecked(true);
 }
 
+String currentFolder() {
+  char buffer[MAX_PATH];
+  DWORD length = GetCurrentDirectoryA(sizeof buffer, buffer);
+  String folder(buffer, length);
+  return folder.back() == '\\' ? folder : folder + "\\";
+}
+
 String programFolder() { return ExtractFilePath(Application.ExeName()); }
 
 // FontSpec's own comparison compares the face's pointer.
@@ -434,6 +441,12 @@ TEST_F(OptionsDialog, SaveDialogAsksForTheTargetsKindOfFile) {
       EXPECT_TRUE(asked.options & OFN_PATHMUSTEXIST);
       EXPECT_FALSE(asked.options & OFN_OVERWRITEPROMPT) << "an existing file is taken without a question";
       EXPECT_EQ(o.outputbox.Text(), folder / c.expectedName);
+      // A bare name lands in the current folder, completed the same way.
+      person.answerFile("mypage");
+      o.outputbrowse.Click();
+      EXPECT_EQ(o.outputbox.Text(), currentFolder() + c.expectedName);
+      person.answerFile(folder / "mypage");
+      o.outputbrowse.Click();
     });
     EXPECT_EQ(optmenu->outputbox.Text(), folder / c.expectedName);
   }
@@ -444,10 +457,13 @@ TEST_F(OptionsDialog, SaveDialogTakesAChosenExtensionAsItIs) {
   TempFolder folder;
   chooseTarget(Target::Both);
   openOptions("C:\\pics\\cat.jpg", false, [&](Toptmenu& o) {
-    person.answerFile(folder / "page.html");
+    person.answerFile(folder / "page.htm");
     o.outputbrowse.Click();
-    EXPECT_EQ(o.outputbox.Text(), folder / "page.html");
+    EXPECT_EQ(o.outputbox.Text(), folder / "page.htm");
   });
+  EXPECT_EQ(optmenu->outputbox.Text(), folder / "page.htm");
+  // The next opening gives the kept name the target's extension.
+  openOptions([&](Toptmenu& o) { EXPECT_EQ(o.outputbox.Text(), folder / "page.html"); });
 }
 
 TEST_F(OptionsDialog, CancelledDialogsChangeNothing) {
