@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 #include "maker/pfform.h"
 #include "maker/program.h"
@@ -177,9 +176,10 @@ TEST_F(OptionsDialog, WithoutAPictureEveryOpeningDiscardsWhatWasTyped) {
 
 TEST_F(OptionsDialog, ANewPictureReplacesATypedPathOnlyOnce) {
   openOptions("C:\\pics\\cat.jpg", false, [](Toptmenu& o) { o.outputbox.setText("D:\\out\\mine.htm"); });
-  // The picture changes: its path wins over what was typed.
+  // The picture changes (the main window marks the name stale): its path
+  // wins over what was typed.
   pfmain->mainpicturebox.setText("C:\\pics\\dog.bmp");
-  pfmain->namestale = true;
+  ASSERT_TRUE(pfmain->namestale);
   openOptions([](Toptmenu& o) {
     EXPECT_EQ(o.outputbox.Text(), "C:\\pics\\dog.html");
     o.outputbox.setText("E:\\mine.htm");
