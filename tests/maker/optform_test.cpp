@@ -6,15 +6,14 @@
 
 
 #include "maker/pfform.h"
-#include "maker/program.h"
-#include "tests/support/scripted.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/testing.h"
 #include "vcl/app.h"
 #include "vcl/paths.h"
 #include "vcl/screen.h"
 
 using namespace vcl;
-using testing_support::ScriptedResponder;
+using testing_support::ProgramTest;
 using testing_support::TempFolder;
 
 namespace {
@@ -44,8 +43,6 @@ String currentFolder() {
   return folder.back() == '\\' ? folder : folder + "\\";
 }
 
-String programFolder() { return ExtractFilePath(Application.ExeName()); }
-
 // FontSpec's own comparison compares the face's pointer.
 ::testing::AssertionResult sameFont(const FontSpec& seen, const FontSpec& expected) {
   if (String(seen.name) == expected.name && seen.height == expected.height && seen.bold == expected.bold &&
@@ -72,29 +69,9 @@ SIZE captionSize(const TControl& label) {
 
 const char* const storedTitle = "Vevodod Iderad - Click to Begin";
 
-// Every test starts from the options of the form layout, with no picture
-// and the target "Both", and leaves them so for the other tests.
-class OptionsDialog : public ::testing::Test {
+// Every test starts from the program's forms as start-up creates them.
+class OptionsDialog : public ProgramTest {
  protected:
-  void SetUp() override {
-    if (!pfmain) createprogram();
-    reset();
-  }
-  void TearDown() override { reset(); }
-
-  static void reset() {
-    pfmain->mainpicturebox.setText("");
-    pfmain->namestale = false;
-    chooseTarget(Target::Both);
-    optmenu->outputbox.setText("");
-    optmenu->closebox.setText("");
-    optmenu->openbox.setText("");
-    optmenu->soundbox.setText("");
-    optmenu->titlebox.setText(storedTitle);
-    optmenu->oncebutton.setChecked(true);
-    optmenu->thumbbox.setChecked(true);
-    optmenu->prescrambledbox.setChecked(false);
-  }
 
   // Clicks "Options" with the picture box holding picture and namestale as
   // given; script runs while the dialog is up.
@@ -114,8 +91,6 @@ class OptionsDialog : public ::testing::Test {
     EXPECT_EQ(person.modalCount(), before + 1);
     EXPECT_FALSE(optmenu->Showing()) << "the dialog is closed after its showing";
   }
-
-  ScriptedResponder person;
 };
 
 // --- Output name ---------------------------------------------------------
@@ -171,7 +146,7 @@ TEST_F(OptionsDialog, WithoutAPictureEveryOpeningDiscardsWhatWasTyped) {
   openOptions("", false, [](Toptmenu& o) { o.outputbox.setText("D:\\typed\\mine.html"); });
   EXPECT_EQ(optmenu->outputbox.Text(), "D:\\typed\\mine.html") << "the dialog keeps what was typed";
   chooseTarget(Target::Windows);
-  openOptions([](Toptmenu& o) { EXPECT_EQ(o.outputbox.Text(), programFolder() + "default.exe"); });
+  openOptions([&](Toptmenu& o) { EXPECT_EQ(o.outputbox.Text(), programFolder() + "default.exe"); });
 }
 
 TEST_F(OptionsDialog, ANewPictureReplacesATypedPathOnlyOnce) {
@@ -331,9 +306,10 @@ String textOf(const TControl& control) {
   return control.Caption();
 }
 
-TEST_F(OptionsDialog, AFreshDialogStandsAsItsLayoutStores) {
-  Toptmenu fresh;
-  fresh.createWindow();
+TEST_F(OptionsDialog, AtStartTheDialogStandsAsItsLayoutStores) {
+  // As start-up left it: created, never shown.
+  Toptmenu& fresh = *optmenu;
+  ASSERT_FALSE(fresh.Visible());
   EXPECT_EQ(fresh.Caption(), "Carvelle Options");
   EXPECT_EQ(fresh.ClientWidth(), 540);
   EXPECT_EQ(fresh.ClientHeight(), 347);
@@ -390,6 +366,7 @@ TEST_F(OptionsDialog, EveryShowingTakesTheBaseColourAndCentresVertically) {
     });
   }
   ASSERT_EQ(places.size(), 4u);
+  EXPECT_EQ(places[0].left, (Screen.Width() - optmenu->OuterWidth()) / 2) << "the first showing is centred";
   EXPECT_GT(places[0].outer, places[1].outer) << "the outer height follows the layout";
   for (const auto& p : places) {
     EXPECT_EQ(p.top, (Screen.Height() - p.outer) / 2);
@@ -535,62 +512,46 @@ TEST_F(OptionsDialog, SoundDialogOffersTheThreeKinds) {
 
 // --- Closing and the check box labels -----------------------------------
 
-void editEverything(Toptmenu& o) {
-  o.outputbox.setText("D:\\out\\mine.exe");
-  o.closebox.setText("http://example.com/done");
-  o.openbox.setText("C:\\pics\\start.bmp");
-  o.soundbox.setText("C:\\sounds\\song.mid");
-  o.loopbutton.Click();
-  o.titlebox.setText("Puzzle Time");
-  o.thumbbox.Click();
-  o.prescrambledbox.Click();
-}
-
-void expectEverythingKept() {
-  EXPECT_EQ(optmenu->outputbox.Text(), "D:\\out\\mine.exe");
-  EXPECT_EQ(optmenu->closebox.Text(), "http://example.com/done");
-  EXPECT_EQ(optmenu->openbox.Text(), "C:\\pics\\start.bmp");
-  EXPECT_EQ(optmenu->soundbox.Text(), "C:\\sounds\\song.mid");
-  EXPECT_TRUE(optmenu->loopbutton.Checked());
-  EXPECT_FALSE(optmenu->oncebutton.Checked());
-  EXPECT_EQ(optmenu->titlebox.Text(), "Puzzle Time");
-  EXPECT_FALSE(optmenu->thumbbox.Checked());
-  EXPECT_TRUE(optmenu->prescrambledbox.Checked());
-}
-
-// Counts the closings of the dialog while it lives.
-struct CloseCounter {
-  int closed = 0;
-  CloseCounter() {
-    optmenu->OnClose = [this](TObject*, TCloseAction&) { ++closed; };
-  }
-  ~CloseCounter() { optmenu->OnClose = nullptr; }
-};
-
-struct CloseCase {
-  const char* what;
-  void (*close)(Toptmenu&);
-};
-
-const CloseCase closeCases[] = {
-    {"OK", [](Toptmenu& o) { o.okbutton.Click(); }},
-    {"the close box", [](Toptmenu& o) { SendMessageA(o.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
-};
-
-TEST_F(OptionsDialog, OkAndTheCloseBoxBothKeepEveryEdit) {
-  for (const auto& c : closeCases) {
-    SCOPED_TRACE(c.what);
-    reset();
+class ClosingOptions : public OptionsDialog {
+ protected:
+  // Edits every option while the dialog is up, closes it with close, and
+  // checks that every edit stayed.
+  void closeKeepsEveryEdit(void (*close)(Toptmenu&)) {
+    int closed = 0;
+    optmenu->OnClose = [&](TObject*, TCloseAction&) { ++closed; };
     chooseTarget(Target::Windows);
-    CloseCounter counter;
     openOptions("C:\\pics\\cat.jpg", false, [&](Toptmenu& o) {
-      editEverything(o);
-      c.close(o);
-      EXPECT_EQ(counter.closed, 1) << "the dialog closes itself";
+      o.outputbox.setText("D:\\out\\mine.exe");
+      o.closebox.setText("http://example.com/done");
+      o.openbox.setText("C:\\pics\\start.bmp");
+      o.soundbox.setText("C:\\sounds\\song.mid");
+      o.loopbutton.Click();
+      o.titlebox.setText("Puzzle Time");
+      o.thumbbox.Click();
+      o.prescrambledbox.Click();
+      close(o);
+      EXPECT_EQ(closed, 1) << "the dialog closes itself";
     });
-    EXPECT_EQ(counter.closed, 1);
-    expectEverythingKept();
+    optmenu->OnClose = nullptr;
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(optmenu->outputbox.Text(), "D:\\out\\mine.exe");
+    EXPECT_EQ(optmenu->closebox.Text(), "http://example.com/done");
+    EXPECT_EQ(optmenu->openbox.Text(), "C:\\pics\\start.bmp");
+    EXPECT_EQ(optmenu->soundbox.Text(), "C:\\sounds\\song.mid");
+    EXPECT_TRUE(optmenu->loopbutton.Checked());
+    EXPECT_FALSE(optmenu->oncebutton.Checked());
+    EXPECT_EQ(optmenu->titlebox.Text(), "Puzzle Time");
+    EXPECT_FALSE(optmenu->thumbbox.Checked());
+    EXPECT_TRUE(optmenu->prescrambledbox.Checked());
   }
+};
+
+TEST_F(ClosingOptions, OkKeepsEveryEdit) {
+  closeKeepsEveryEdit([](Toptmenu& o) { o.okbutton.Click(); });
+}
+
+TEST_F(ClosingOptions, CloseBoxKeepsEveryEditLikeOk) {
+  closeKeepsEveryEdit([](Toptmenu& o) { SendMessageA(o.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); });
 }
 
 TEST_F(OptionsDialog, LabelsOfTheCheckBoxesToggleThem) {
