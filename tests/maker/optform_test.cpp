@@ -264,6 +264,25 @@ TEST_F(OptionsDialog, HiddenControlsKeepTheirTextsAndStates) {
   });
 }
 
+TEST_F(OptionsDialog, TabRunsThroughTheWindowsLayoutInItsOrder) {
+  chooseTarget(Target::Windows);
+  std::vector<String> visited;
+  openOptions("C:\\pics\\cat.jpg", false, [&](Toptmenu& o) {
+    HWND first = GetNextDlgTabItem(o.Handle(), nullptr, FALSE);
+    HWND item = first;
+    do {
+      TWinControl* control = o.controlOfId(GetDlgCtrlID(item));
+      visited.push_back(control ? control->Name() : "?");
+      item = GetNextDlgTabItem(o.Handle(), item, FALSE);
+    } while (item && item != first && visited.size() < 40);
+  });
+  // The radio group of Panel1 is one stop, its selected button.
+  const std::vector<String> expected = {"outputbrowse", "outputbox", "closebrowse", "closebox", "openbrowse",
+                                        "openbox",      "okbutton",  "titlebox",    "soundbox", "soundbrowse",
+                                        "oncebutton",   "thumbbox",  "prescrambledbox"};
+  EXPECT_EQ(visited, expected);
+}
+
 // --- The stored layout --------------------------------------------------
 
 struct StoredRow {
