@@ -2,7 +2,7 @@
 // files cut short or headers that promise more than the file holds.
 #include <gtest/gtest.h>
 
-#include "tests/vcl/picturesamples.h"
+#include "tests/support/picturesamples.h"
 #include "vcl/picturecodecs.h"
 #include "vcl/pictureformats.h"
 

@@ -1,4 +1,4 @@
-#include "tests/vcl/picturesamples.h"
+#include "tests/support/picturesamples.h"
 
 #include <cstdio>
 #include <cstdlib>
