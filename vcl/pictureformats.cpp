@@ -209,9 +209,16 @@ EnhMetafileImage enhMetafileImage(ByteSpan file) {
     invalid("The enhanced metafile names no reference device");
   EnhMetafileImage image;
   image.length = bytes;
-  std::int64_t width = std::abs(frameRight - frameLeft) * deviceX, height = std::abs(frameBottom - frameTop) * deviceY;
-  image.size = {checkedInt((width + millimetresX * 50) / (millimetresX * 100), "The enhanced metafile has no width"),
-                checkedInt((height + millimetresY * 50) / (millimetresY * 100), "The enhanced metafile has no height")};
+  // Unsigned: a frame spanning the whole 32-bit range times the largest
+  // device takes the product to just below 2^63, and the rounding term
+  // would carry a signed sum past it.
+  auto pixels = [](std::int64_t extent, std::int64_t device, std::int64_t millimetres) {
+    std::uint64_t product = static_cast<std::uint64_t>(std::abs(extent)) * static_cast<std::uint64_t>(device);
+    auto hundredths = static_cast<std::uint64_t>(millimetres) * 100;
+    return static_cast<std::int64_t>((product + hundredths / 2) / hundredths);
+  };
+  image.size = {checkedInt(pixels(frameRight - frameLeft, deviceX, millimetresX), "The enhanced metafile has no width"),
+                checkedInt(pixels(frameBottom - frameTop, deviceY, millimetresY), "The enhanced metafile has no height")};
 
   ByteCursor r(file.first(bytes), headerSize);
   for (;;) {

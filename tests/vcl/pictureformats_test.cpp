@@ -145,6 +145,19 @@ TEST(EnhMetafileImage, SizedByItsFrameOnTheReferenceDevice) {
   EXPECT_THROW(vcl::enhMetafileImage(record), EInvalidGraphic);
 }
 
+// The widest frame (the whole signed 32-bit range) on the largest device:
+// frame times pixels overflowed 64-bit signed arithmetic before the
+// rounding division.
+TEST(EnhMetafileImage, WidestFrameOnLargestDeviceDoesNotOverflow) {
+  auto e = samples::enhMetafile(5000, 2500);
+  samples::set32(e, 24, 0x80000000);  // rclFrame.left
+  samples::set32(e, 32, 0x7FFFFFFF);  // rclFrame.right
+  samples::set32(e, 72, 0x7FFFFFFF);  // szlDevice.cx
+  samples::set32(e, 80, 0x7FFFFFFF);  // szlMillimeters.cx
+  // 2^32 - 1 hundredths of a millimetre at one pixel a millimetre.
+  EXPECT_EQ(vcl::enhMetafileImage(e).size, (PictureSize{42949673, 100}));
+}
+
 TEST(JpegSize, ReadsTheFrameHeader) {
   EXPECT_EQ(vcl::jpegSize(samples::jpeg(37, 23)), (PictureSize{37, 23}));
   EXPECT_EQ(vcl::jpegSize(samples::jpeg(64, 48, true)), (PictureSize{64, 48}));

@@ -1,0 +1,47 @@
+// Writes the fuzzers' seeds: small good pictures of every kind, so each
+// fuzzer starts from inputs that reach past the first signature check.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/picturesamples.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void put(const fs::path& folder, const std::string& name, const samples::Bytes& bytes) {
+  fs::create_directories(folder);
+  std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + (folder / name).string());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: native_seeds CORPUS-FOLDER\n");
+    return 2;
+  }
+  fs::path corpus = argv[1];
+  try {
+    put(corpus / "bitmap", "24bit.bmp", samples::bitmap24(5, 3));
+    put(corpus / "bitmap", "topdown.bmp", samples::bitmap24(3, 2, true));
+    put(corpus / "bitmap", "core8.bmp", samples::bitmapCore8(4, 2));
+    put(corpus / "icon", "16.ico", samples::icon(16));
+    put(corpus / "icon", "1.ico", samples::icon(1));
+    put(corpus / "metafile", "placeable.wmf", samples::placeableMetafile(1440, 720, 1440));
+    put(corpus / "metafile", "plain.wmf", samples::plainMetafile(80, 50));
+    put(corpus / "enhmetafile", "frame.emf", samples::enhMetafile(5000, 2500));
+    put(corpus / "jpeg", "baseline.jpg", samples::jpeg(17, 9));
+    put(corpus / "jpeg", "progressive.jpg", samples::jpeg(16, 16, true));
+    put(corpus / "gif", "plain.gif", samples::gif(7, 5));
+    put(corpus / "gif", "interlaced.gif", samples::gif(9, 11, true));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
