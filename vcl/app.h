@@ -39,6 +39,12 @@ class TApplication {
   bool Terminated() const { return terminated_; }
   // Runs the messages that are waiting, then returns.
   void ProcessMessages();
+  // Waits for one message and dispatches it; false once the quit request
+  // has arrived (Terminated is then set).
+  bool HandleMessage();
+  // Dispatches one message: the keyboard interface of the forms (Tab, Esc)
+  // first.
+  void dispatch(MSG& msg);
   // Releases every form, last created first.
   void DestroyForms();
 

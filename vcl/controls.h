@@ -22,7 +22,7 @@ class TWinControl;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-enum class ControlKind { Label, Edit, Button, RadioButton, CheckBox, SpinEdit, Bevel, Panel, Image };
+enum class ControlKind { Label, Edit, Button, RadioButton, CheckBox, SpinEdit, Bevel, Panel, Image, Form };
 
 class TControl : public TObject {
  public:
@@ -75,6 +75,8 @@ class TControl : public TObject {
   virtual void createHandle() {}
   // The control's rectangle in its parent's client area.
   RECT boundsRect() const;
+  // The control is the form itself.
+  bool isForm() const;
 
  protected:
   virtual void boundsChanged() {}
@@ -119,6 +121,11 @@ class TLabel : public TGraphicControl {
  private:
   void autoSize();
   bool wordWrap_ = false;
+  // The layout gave no size: the label follows its caption.
+  bool autoSized_ = false;
+
+ public:
+  void setAutoSized(bool autoSized) { autoSized_ = autoSized; autoSize(); }
 };
 
 // A separator line.
@@ -157,9 +164,19 @@ class TWinControl : public TControl {
   // Controls standing in this one (the form's, or a panel's).
   const std::vector<TControl*>& Controls() const { return children_; }
   void addChild(TControl* child) { children_.push_back(child); }
+  void removeChild(TControl* child);
 
   // Window messages of this control and of its children's notifications.
   virtual bool handleCommand(WORD code) { (void)code; return false; }
+
+  // The child window's id in WM_COMMAND (0 for the form).
+  int ControlId() const { return controlId_; }
+  void setControlId(int id) { controlId_ = id; }
+  // Creates the windows of the windowed children, in tab order (the
+  // system's z-order is the tab order).
+  void createChildHandles();
+  // The form's window is gone with every child window: drop the handles.
+  virtual void forgetHandles() { handle_.release(); }
 
  protected:
   void boundsChanged() override;
@@ -171,7 +188,11 @@ class TWinControl : public TControl {
   WindowHandle handle_;
   FontHandle fontHandle_;
   int tabOrder_ = -1;
+  int controlId_ = 0;
   std::vector<TControl*> children_;
+
+  // Creates this control's child window of a system class.
+  void createChildWindow(const char* className, DWORD style, DWORD exStyle, const String& text);
 };
 
 // An edit box. OnChange fires only when the text really changes, typed or
@@ -184,6 +205,8 @@ class TEdit : public TWinControl {
   TNotifyEvent OnChange;
   void createHandle() override;
   bool handleCommand(WORD code) override;
+  // The text of the layout, set before the window exists; no event.
+  void initText(const String& text) { text_ = text; }
 
  protected:
   TEdit(TForm& form, const char* name, ControlKind kind) : TWinControl(form, name, kind) {}
@@ -207,8 +230,14 @@ class TSpinEdit : public TEdit {
   void createHandle() override;
   bool handleCommand(WORD code) override;
   void SetBounds(int left, int top, int width, int height) override;
+  void forgetHandles() override;
+
+ protected:
+  void visibleChanged() override;
+  void enabledChanged() override;
 
  private:
+  int clamped(int value) const;
   int min_ = 0;
   int max_ = 0;
   WindowHandle updown_;
@@ -261,6 +290,7 @@ class TPanel : public TWinControl {
  public:
   TPanel(TForm& form, const char* name) : TWinControl(form, name, ControlKind::Panel) {}
   void createHandle() override;
+  void forgetHandles() override;
 };
 
 }  // namespace vcl

@@ -15,6 +15,11 @@ enum : unsigned {
   ofOverwritePrompt = OFN_OVERWRITEPROMPT,
 };
 
+// The picture dialog's preview: fills in the hook and template of the
+// system's open dialog (OFN_ENABLEHOOK, OFN_ENABLETEMPLATE) before it runs.
+using PictureDialogHook = void (*)(OPENFILENAMEA& ofn);
+void setPictureDialogHook(PictureDialogHook hook);
+
 class TOpenDialog : public TObject {
  public:
   explicit TOpenDialog(FileDialogKind kind = FileDialogKind::Open) : kind_(kind) {}

@@ -109,10 +109,32 @@ class TForm : public TWinControl {
   void unregisterControl(TControl* control);
   LRESULT windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
+  // Used by the layer: the notification of a child window, by its id.
+  void routeCommand(WORD id, WORD code);
+  // The control of a child window id, or null.
+  TWinControl* controlOfId(int id) const;
+  // The brush of the form's colour, for the form and its panels.
+  HBRUSH backgroundBrush() const { return background_.get(); }
+  // The form's cancel button, or null.
+  TButton* cancelButton() const;
+  // Destroys the form's window and its controls' windows.
+  void destroyWindow();
+
  protected:
   void addLayout(const Layout& layout) { layouts_.push_back(layout); }
+  void visibleChanged() override;
 
  private:
+  void readLayout(const Layout& layout);
+  void applyRow(const LayoutRow& row);
+  DWORD windowStyle() const;
+  DWORD windowExStyle() const;
+  SIZE outerSize(int clientWidth, int clientHeight) const;
+  void resizeToClient();
+
+  FontSpec formFont_;
+  bool modalEnded_ = false;
+  HWND lastFocus_ = nullptr;
   std::vector<Layout> layouts_;
   std::vector<TControl*> components_;
   TColor color_ = clBtnFace;

@@ -37,6 +37,8 @@ struct FileDialogAnswer {
   bool confirmed = false;
   String fileName;
   int filterIndex = 1;
+  // The system's own dialog has completed and checked the name already.
+  bool completed = false;
 };
 
 class Responder {

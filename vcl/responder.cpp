@@ -1,0 +1,89 @@
+#include "vcl/responder.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "vcl/app.h"
+#include "vcl/dialogs.h"
+
+namespace vcl {
+
+namespace {
+
+PictureDialogHook pictureHook = nullptr;
+
+// The active window of this thread, else the hidden application window.
+HWND ownerWindow(bool& taskModal) {
+  HWND active = GetActiveWindow();
+  taskModal = active == nullptr;
+  return active ? active : Application.Handle();
+}
+
+// "a|b|c|d" as the common dialog wants it: NUL-separated pairs, a second NUL
+// at the end.
+std::vector<char> systemFilter(const String& filter) {
+  std::vector<char> out(filter.begin(), filter.end());
+  for (char& c : out)
+    if (c == '|') c = '\0';
+  out.push_back('\0');
+  out.push_back('\0');
+  return out;
+}
+
+class SystemResponder : public Responder {
+ public:
+  int messageBox(const MessageBoxRequest& request) override {
+    bool taskModal;
+    HWND owner = ownerWindow(taskModal);
+    return MessageBoxA(owner, request.text.c_str(), request.caption.c_str(),
+                       request.flags | (taskModal ? MB_TASKMODAL : 0));
+  }
+
+  FileDialogAnswer fileDialog(const FileDialogRequest& request) override {
+    std::vector<char> filter = systemFilter(request.filter);
+    std::vector<char> file(32768, '\0');
+    request.fileName.copy(file.data(), file.size() - 1);
+    bool taskModal;
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = ownerWindow(taskModal);
+    ofn.lpstrFilter = request.filter.empty() ? nullptr : filter.data();
+    ofn.nFilterIndex = static_cast<DWORD>(request.filterIndex);
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrTitle = request.title.empty() ? nullptr : request.title.c_str();
+    ofn.lpstrDefExt = request.defaultExt.empty() ? nullptr : request.defaultExt.c_str();
+    ofn.Flags = request.options | OFN_EXPLORER | OFN_ENABLESIZING;
+    BOOL ok;
+    if (request.kind == FileDialogKind::Save) {
+      ok = GetSaveFileNameA(&ofn);
+    } else {
+      // The picture dialog's preview plugs into the open dialog here.
+      if (request.kind == FileDialogKind::OpenPicture && pictureHook) pictureHook(ofn);
+      ok = GetOpenFileNameA(&ofn);
+    }
+    FileDialogAnswer answer;
+    if (!ok) return answer;
+    answer.confirmed = true;
+    answer.fileName = file.data();
+    answer.filterIndex = static_cast<int>(ofn.nFilterIndex);
+    answer.completed = true;
+    return answer;
+  }
+
+  bool modalShown(TForm&) override { return true; }
+};
+
+SystemResponder systemResponder;
+Responder* current = nullptr;
+
+}  // namespace
+
+Responder& responder() { return current ? *current : systemResponder; }
+
+void setResponder(Responder* r) { current = r; }
+
+void setPictureDialogHook(PictureDialogHook hook) { pictureHook = hook; }
+
+}  // namespace vcl
