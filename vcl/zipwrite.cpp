@@ -21,11 +21,6 @@ void put32(std::uint8_t* p, std::size_t ofs, std::uint64_t v) {
   put16(p, ofs + 2, (v >> 16) & 0xFFFF);
 }
 
-[[noreturn]] void tooLarge(const ZipEntryInfo& info) {
-  throw EZipPackError("Cannot pack " + info.path +
-                      ": the archive would reach 4 GB, the limit of a zip archive without ZIP64");
-}
-
 struct DeflateStream {
   z_stream z{};
   bool open = false;
@@ -35,6 +30,10 @@ struct DeflateStream {
 };
 
 }  // namespace
+
+void RaiseZipTooLarge(const String& path) {
+  throw EZipPackError("Cannot pack " + path + ": the archive would reach 4 GB, the limit of a zip archive without ZIP64");
+}
 
 ZipWriter::ZipWriter(ZipSink& sink, int level, std::function<void()> onBlock)
     : sink_(sink), level_(level), onBlock_(std::move(onBlock)) {}
@@ -47,7 +46,7 @@ void ZipWriter::append(const std::vector<std::uint8_t>& bytes) {
 // The finished archive, with the central header of every entry so far and
 // the end record, must stay within kZipMaxField bytes.
 void ZipWriter::checkRoom(const ZipEntryInfo& info, std::uint64_t more) const {
-  if (sink_.position() + more + directorySize_ + ECDH_SIZE > kZipMaxField) tooLarge(info);
+  if (sink_.position() + more + directorySize_ + ECDH_SIZE > kZipMaxField) RaiseZipTooLarge(info.path);
 }
 
 void ZipWriter::add(const ZipEntryInfo& info, ZipSource& source) {
@@ -90,7 +89,7 @@ void ZipWriter::add(const ZipEntryInfo& info, ZipSource& source) {
     do {
       std::size_t n = source.read(in.get(), kBlockSize);
       e.size += n;
-      if (e.size > kZipMaxField) tooLarge(info);
+      if (e.size > kZipMaxField) RaiseZipTooLarge(info.path);
       crc = crc32(crc, in.get(), static_cast<uInt>(n));
       stream.z.next_in = in.get();
       stream.z.avail_in = static_cast<uInt>(n);

@@ -50,6 +50,9 @@ struct ZipEntryInfo {
 constexpr std::uint64_t kZipMaxField = 0xFFFFFFFEu;
 constexpr std::size_t kZipMaxEntries = 0xFFFE;
 
+// The error for a file that would take an archive past those limits.
+[[noreturn]] void RaiseZipTooLarge(const String& path);
+
 class ZipWriter {
  public:
   // onBlock runs after every block that goes to the sink.
