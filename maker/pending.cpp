@@ -24,6 +24,5 @@ void Tpfmain::helpbuttonClick(TObject*) {}
 void Tpfmain::Label1Click(TObject*) {}
 void Tpfmain::uninstallbuttonClick(TObject*) {}
 PageResult Tpfmain::makehtml(const String&) { return PageResult::Written; }
-void Tpfmain::makesfx() {}
 void Tpfmain::tellfriend(const String&) {}
 void showhelp() {}
