@@ -86,6 +86,7 @@ Deflated deflateChunk(int level, std::vector<std::uint8_t> chunk, std::vector<st
     stream.z.next_out = out.bytes.data() + produced;
     stream.z.avail_out = static_cast<uInt>(out.bytes.size() - produced);
     int result = deflate(&stream.z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    if (result == Z_STREAM_ERROR) throw EZipPackError("The compressor failed");
     produced = out.bytes.size() - stream.z.avail_out;
     if (last ? result == Z_STREAM_END : stream.z.avail_out > 0) break;
     out.bytes.resize(out.bytes.size() * 2);
