@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "tests/support/picturesamples.h"
@@ -39,6 +40,16 @@ int main(int argc, char** argv) {
     put(corpus / "jpeg", "progressive.jpg", samples::jpeg(16, 16, true));
     put(corpus / "gif", "plain.gif", samples::gif(7, 5));
     put(corpus / "gif", "interlaced.gif", samples::gif(9, 11, true));
+    // The settings fuzzers read their input as a stream of choices; any
+    // bytes make settings, so fixed pseudo-random ones start them off.
+    std::mt19937 random(20261221);
+    for (const char* name : {"zipwrite", "sfxcfg"}) {
+      for (std::size_t length : {16, 200, 3000}) {
+        samples::Bytes bytes(length);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+        put(corpus / name, std::to_string(length), bytes);
+      }
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

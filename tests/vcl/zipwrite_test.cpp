@@ -45,7 +45,8 @@ class MemorySource : public ZipSource {
   explicit MemorySource(const Bytes& b, std::size_t chunk = 1 << 20) : bytes_(b), chunk_(chunk) {}
   std::size_t read(void* buffer, std::size_t size) override {
     std::size_t n = std::min({size, chunk_, bytes_.size() - at_});
-    std::memcpy(buffer, bytes_.data() + at_, n);
+    // An empty vector's data() may be null, which memcpy must never get.
+    if (n) std::memcpy(buffer, bytes_.data() + at_, n);
     at_ += n;
     return n;
   }
