@@ -179,7 +179,9 @@ MetafileImage metafileImage(ByteSpan file, int dpi) {
     std::uint16_t function = r.u16le();
     if (size < 3 || size > (body.size() - start) / 2) invalid("The metafile's records run past its end");
     if (function == kMetaEof) break;
-    if (function == kMetaSetWindowExt && !image.sized) {
+    // A record too short for its two parameters would lend them from the
+    // next record.
+    if (function == kMetaSetWindowExt && !image.sized && size >= 5) {
       std::int32_t y = r.i16le(), x = r.i16le();
       if (x != 0 && y != 0) {
         image.size = {std::abs(x), std::abs(y)};

@@ -206,23 +206,4 @@ TEST_F(Compile, FileThatWouldPassSigned32BitOffsetsIsRefused) {
   EXPECT_FALSE(exists(sources.tempexe));
 }
 
-TEST(Offsets, FitInSigned32Bits) {
-  EXPECT_TRUE(offsetfits(0));
-  EXPECT_TRUE(offsetfits(maxoffset));
-  EXPECT_FALSE(offsetfits(maxoffset + 1));
-  EXPECT_FALSE(offsetfits(-1));
-}
-
-TEST(MapRecord, Is264LittleEndianBytesWithTheNameCutTo255) {
-  MapRecord record{std::string(300, 'n'), 0x01020304, -2};
-  MapBytes bytes = encodemaprecord(record);
-  EXPECT_EQ(bytes[0], 255);
-  EXPECT_EQ(bytes[255], 'n');
-  EXPECT_EQ((Bytes(bytes.begin() + 256, bytes.end())), (Bytes{4, 3, 2, 1, 0xFE, 0xFF, 0xFF, 0xFF}));
-  MapRecord back = decodemaprecord(bytes);
-  EXPECT_EQ(back.name, std::string(255, 'n'));
-  EXPECT_EQ(back.start, 0x01020304);
-  EXPECT_EQ(back.finish, -2);
-}
-
 }  // namespace

@@ -1,5 +1,7 @@
 // Writes the fuzzers' seeds: small good pictures of every kind, so each
-// fuzzer starts from inputs that reach past the first signature check.
+// fuzzer starts from inputs that reach past the first signature check, and
+// copies beside them the committed inputs of earlier findings, which every
+// run replays first.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,12 +24,21 @@ void put(const fs::path& folder, const std::string& name, const samples::Bytes& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: native_seeds CORPUS-FOLDER\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: native_seeds CORPUS-FOLDER [COMMITTED-CORPUS-FOLDER]\n");
     return 2;
   }
   fs::path corpus = argv[1];
   try {
+    if (argc == 3) {
+      for (const fs::directory_entry& target : fs::directory_iterator(argv[2])) {
+        if (!target.is_directory()) continue;
+        fs::create_directories(corpus / target.path().filename());
+        for (const fs::directory_entry& input : fs::directory_iterator(target.path()))
+          fs::copy_file(input.path(), corpus / target.path().filename() / input.path().filename(),
+                        fs::copy_options::overwrite_existing);
+      }
+    }
     put(corpus / "bitmap", "24bit.bmp", samples::bitmap24(5, 3));
     put(corpus / "bitmap", "topdown.bmp", samples::bitmap24(3, 2, true));
     put(corpus / "bitmap", "core8.bmp", samples::bitmapCore8(4, 2));

@@ -119,6 +119,21 @@ TEST(MetafileImage, PlainIsSizedByItsWindowExtent) {
   EXPECT_EQ(image.size, (PictureSize{80, 50}));
 }
 
+// A SetWindowExt record of four words holds only its y; its x used to be
+// read from the length of the record after it.
+TEST(MetafileImage, SetWindowExtCutShortLendsNoExtentFromTheNextRecord) {
+  samples::Bytes m;
+  samples::put16(m, 1), samples::put16(m, 9), samples::put16(m, 0x300);
+  samples::put32(m, (18 + 8 + 10 + 6) / 2);
+  samples::put16(m, 0), samples::put32(m, 5), samples::put16(m, 0);
+  samples::put32(m, 4), samples::put16(m, 0x020C), samples::put16(m, 50);  // SetWindowExt, y only
+  samples::put32(m, 5), samples::put16(m, 0x020B), samples::put16(m, 0), samples::put16(m, 0);  // SetWindowOrg
+  samples::put32(m, 3), samples::put16(m, 0);  // META_EOF
+  vcl::MetafileImage image = vcl::metafileImage(m, 96);
+  EXPECT_FALSE(image.sized);
+  EXPECT_EQ(image.length, m.size());
+}
+
 TEST(MetafileImage, RefusesRecordsPastItsEnd) {
   auto m = samples::plainMetafile(80, 50);
   for (std::size_t keep : {std::size_t{4}, std::size_t{17}, m.size() - 2, m.size() - 6})
