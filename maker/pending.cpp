@@ -1,22 +1,10 @@
 // Stand-ins for handlers that land separately; each goes when the real one
 // arrives.
-#include "maker/optform.h"
 #include "maker/pfform.h"
 #include "compiler/Compiler.h"
 
 using namespace vcl;
 
-Toptmenu* optmenu = nullptr;
-
-namespace {
-
-const Layout TOPTMENU_PENDING{{"Carvelle Options", 540, 347, clSilver, {"MS Sans Serif", 11}, TPosition::ScreenCenter}, {}};
-
-}  // namespace
-
-Toptmenu::Toptmenu() { addLayout(TOPTMENU_PENDING); }
-
-void Tpfmain::optionbuttonClick(TObject*) {}
 PageResult Tpfmain::makehtml(const String&) { return PageResult::Written; }
 void Tpfmain::makesfx() {}
 bool compilepuzzle(const String&) { return false; }

@@ -45,6 +45,11 @@ const ExtCase extCases[] = {
     {"C:cat", ".exe", "C:cat.exe"},
     {"C:.", ".exe", "C:.exe"},
     {"game.exe", ".html", "game.html"},
+    {"D:\\out\\mine.html", ".exe", "D:\\out\\mine.exe"},
+    {"C:\\Program Files\\Carvelle\\default.html", ".exe", "C:\\Program Files\\Carvelle\\default.exe"},
+    {"D:\\out\\cat.", ".html", "D:\\out\\cat.html"},
+    {"D:\\out\\.exe", ".html", "D:\\out\\.html"},
+    {"D:\\out\\mine.exe", ".exe", "D:\\out\\mine.exe"},
     {"", ".html", ".html"},
 };
 
