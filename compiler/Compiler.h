@@ -3,7 +3,40 @@
 // the end marker "jjjj".
 #pragma once
 
+#include "compiler/compilefile.h"
 #include "vcl/sysutils.h"
 
 // True when the player was copied and every payload file went in whole.
 bool compilepuzzle(const vcl::String& htmlfile);
+
+// What compilepuzzle reads from the forms: the working player's path and
+// the box texts, as they stand.
+struct CompileSources {
+  vcl::String tempexe;
+  vcl::String picture;
+  vcl::String opening;
+  vcl::String closing;
+  vcl::String sound;
+};
+
+// compilepuzzle with the form values handed in.
+bool compilepayload(const vcl::String& htmlfile, const CompileSources& sources);
+
+// The compile's steps. They work on the module's state, set up by
+// compilepayload, and are called only from there.
+
+// Copies runtime.dll to the working player and opens the copy for
+// appending; false when either fails (nothing has been shown then).
+bool startplayer();
+// Appends one payload file and writes its map record; reports a missing file.
+void addfile(const vcl::String& path);
+// Appends the directory from the map file, then deletes the map file.
+void writedirectory();
+// Appends the end marker, closes the working player, restores the cursor.
+void writetrailer();
+// Closes one of the compiler's files, discarding its pending error and any
+// error of the close.
+void quietclose(CompileFile& file);
+
+// The map file's name in the program folder.
+inline constexpr const char* mapfilename = "tempmap.$$$";

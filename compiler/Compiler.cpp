@@ -1,0 +1,199 @@
+#include "compiler/Compiler.h"
+
+#include <windows.h>
+
+#include "compiler/payload.h"
+#include "vcl/app.h"
+#include "vcl/files.h"
+#include "vcl/paths.h"
+#include "vcl/screen.h"
+
+static int filecount = 0;
+static MapRecord maprec;
+static CompileFile mapfile;
+static CompileFile outfile;
+static bool cancelled = false;
+
+// The paths of this compile, and whether it broke off. A broken compile
+// has shown its one message and leaves no working player behind.
+static vcl::String playerpath;
+static vcl::String mappath;
+static bool broken = false;
+
+namespace {
+
+constexpr std::uint32_t buffersize = 2000;
+
+vcl::String programfolder() { return vcl::ExtractFilePath(vcl::Application.ExeName()); }
+
+vcl::String reasontext(unsigned long code) {
+  vcl::String text = vcl::SysErrorMessage(code);
+  return text.empty() ? "system error " + std::to_string(code) : text;
+}
+
+void breakoff(const vcl::String& text) {
+  if (broken) return;
+  broken = true;
+  vcl::Application.MessageBox(text + ".  Compilation Cancelled", "Compilation Failed", MB_OK);
+}
+
+void cannotwrite(const vcl::String& path, unsigned long code) {
+  breakoff("Cannot write " + path + ": " + reasontext(code));
+}
+
+void cannotread(const vcl::String& path, unsigned long code) {
+  breakoff("Cannot read " + path + ": " + reasontext(code));
+}
+
+void toolarge(const vcl::String& path) {
+  breakoff("File: " + path + ", does not fit: a Windows puzzle cannot pass 2,147,483,647 bytes");
+}
+
+// The files that a broken compile leaves are removed: a working player
+// without its directory or end marker must not be run or packed.
+void discard() {
+  quietclose(outfile);
+  quietclose(mapfile);
+  DeleteFileA(mappath.c_str());
+  DeleteFileA(playerpath.c_str());
+  vcl::Screen.setCursor(vcl::crDefault);
+}
+
+// Copies one open payload file to the end of outfile, block by block; each
+// block is written straight after its read.
+void copyblocks(CompileFile& source, const vcl::String& path, std::int64_t at) {
+  static std::uint8_t buffer[buffersize];
+  for (;;) {
+    std::uint32_t n = 0;
+    if (!source.read(buffer, buffersize, n)) return cannotread(path, source.ioresult());
+    if (n == 0) return;
+    if (!offsetfits(at + n)) return toolarge(path);
+    std::uint32_t w = 0;
+    if (!outfile.write(buffer, n, w)) return cannotwrite(playerpath, outfile.ioresult());
+    at += n;
+  }
+}
+
+void writemaprecord() {
+  MapBytes bytes = encodemaprecord(maprec);
+  std::uint32_t written = 0;
+  if (!mapfile.openreadwrite(mappath) || !mapfile.seekend() ||
+      !mapfile.write(bytes.data(), maprecordsize, written))
+    cannotwrite(mappath, mapfile.ioresult());
+  quietclose(mapfile);
+}
+
+}  // namespace
+
+void quietclose(CompileFile& file) {
+  file.close();
+  file.ioresult();
+}
+
+bool startplayer() {
+  if (!CopyFileA((programfolder() + "runtime.dll").c_str(), playerpath.c_str(), FALSE)) return false;
+  if (!outfile.openreadwrite(playerpath) || !outfile.seekend()) {
+    quietclose(outfile);
+    DeleteFileA(playerpath.c_str());
+    return false;
+  }
+  return true;
+}
+
+void addfile(const vcl::String& path) {
+  if (broken) return;
+  if (!vcl::FileExists(path)) {
+    vcl::Application.MessageBox("File: " + path + ", cannot be found.  Compilation Cancelled", "File Not Found",
+                                MB_OK);
+    cancelled = true;
+    return;
+  }
+  std::int64_t start = 0;
+  if (!outfile.position(start)) return cannotwrite(playerpath, outfile.ioresult());
+  maprec.name = cutname(path);
+  maprec.start = static_cast<std::int32_t>(start);
+
+  CompileFile source;
+  // A file that exists but cannot be opened (held by another program) is
+  // left out without a word.
+  if (!source.openread(path)) return;
+  std::int64_t length = 0;
+  if (!source.size(length)) {
+    cannotread(path, source.ioresult());
+  } else if (!offsetfits(start + length)) {
+    toolarge(path);
+  } else {
+    copyblocks(source, path, start);
+  }
+  quietclose(source);
+  if (broken) return;
+
+  std::int64_t finish = 0;
+  if (!outfile.position(finish)) return cannotwrite(playerpath, outfile.ioresult());
+  maprec.finish = static_cast<std::int32_t>(finish);
+  writemaprecord();
+  if (!broken) filecount = filecount + 1;
+}
+
+void writedirectory() {
+  if (broken) return;
+  if (!mapfile.openreadwrite(mappath)) return cannotread(mappath, mapfile.ioresult());
+  for (int i = 0; i < filecount && !broken; ++i) {
+    MapBytes bytes{};
+    std::uint32_t got = 0;
+    if (!mapfile.read(bytes.data(), maprecordsize, got)) {
+      cannotread(mappath, mapfile.ioresult());
+    } else if (got != maprecordsize) {
+      cannotread(mappath, ERROR_HANDLE_EOF);
+    } else {
+      maprec = decodemaprecord(bytes);
+      std::vector<std::uint8_t> entry = encodedirectoryentry(maprec);
+      std::uint32_t written = 0;
+      if (!outfile.write(entry.data(), static_cast<std::uint32_t>(entry.size()), written))
+        cannotwrite(playerpath, outfile.ioresult());
+    }
+  }
+  quietclose(mapfile);
+  if (!broken) DeleteFileA(mappath.c_str());
+}
+
+void writetrailer() {
+  if (broken) return;
+  std::uint32_t written = 0;
+  if (!outfile.write(endmarker.data(), endmarker.size(), written))
+    return cannotwrite(playerpath, outfile.ioresult());
+  quietclose(outfile);
+  vcl::Screen.setCursor(vcl::crDefault);
+}
+
+bool compilepayload(const vcl::String& htmlfile, const CompileSources& sources) {
+  cancelled = false;
+  broken = false;
+  vcl::Screen.setCursor(vcl::crHourGlass);
+  filecount = 0;
+  playerpath = sources.tempexe;
+  mappath = programfolder() + mapfilename;
+
+  if (!startplayer()) {
+    vcl::Screen.setCursor(vcl::crDefault);
+    return false;
+  }
+
+  DeleteFileA(mappath.c_str());
+  if (!mapfile.create(mappath)) cannotwrite(mappath, mapfile.ioresult());
+  quietclose(mapfile);
+
+  PayloadSources payload{htmlfile, sources.picture, sources.opening, sources.closing, sources.sound,
+                         programfolder()};
+  for (const vcl::String& path : payloadlist(payload, vcl::FileExists)) {
+    if (broken) break;
+    addfile(path);
+  }
+  writedirectory();
+  writetrailer();
+  if (broken) {
+    discard();
+    return false;
+  }
+  return !cancelled;
+}

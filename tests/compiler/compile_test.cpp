@@ -1,0 +1,228 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "compiler/Compiler.h"
+#include "compiler/payload.h"
+#include "tests/compiler/compilefixture.h"
+#include "tests/compiler/playerreader.h"
+
+namespace {
+
+TEST_F(Compile, PayloadListsInOrderAndUnderTheirConditions) {
+  makeFolder(work / "My WWW.Pictures");
+  const std::string opening = work / "open.jpg", closing = work / "close.gif", sound = work / "tune.wav",
+                    localweb = work / "My WWW.Pictures\\close.jpg";
+  for (const std::string& path : {opening, closing, sound, localweb}) writeFile(path, pattern(1234, 6));
+
+  struct Case {
+    const char* what;
+    std::string opening, closing, sound;
+    bool optional;
+    std::vector<std::string> middle;  // between the picture and puzzle.class
+  };
+  const Case cases[] = {
+      {"picture only", "", "", "", false, {}},
+      {"picture only, help and example present", "", "", "", true, {}},
+      {"all ten", opening, closing, sound, true, {opening, closing, sound}},
+      {"closing web address", "", "HTTP://Example.COM/end.html", sound, false, {sound}},
+      {"closing secure address inside a text", "", "see hTTps://x", "", false, {}},
+      {"closing local folder with www.", opening, localweb, "", false, {opening}},
+      {"the same path in two boxes", opening, opening, "", false, {opening, opening}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"puzinstruct.html", "example.jpg"}) {
+      if (c.optional) writeFile(support(name), pattern(600, 7));
+      else DeleteFileA(support(name).c_str());
+    }
+    sources.opening = c.opening;
+    sources.closing = c.closing;
+    sources.sound = c.sound;
+    EXPECT_TRUE(compile());
+    std::vector<std::string> expected{page, picture};
+    expected.insert(expected.end(), c.middle.begin(), c.middle.end());
+    for (const auto& f : fixed()) expected.push_back(f);
+    if (c.optional) {
+      expected.push_back(support("puzinstruct.html"));
+      expected.push_back(support("example.jpg"));
+    }
+    EXPECT_EQ(names(), expected);
+    expectcontents();
+  }
+  EXPECT_TRUE(person.messages().empty());
+  EXPECT_FALSE(exists(program / mapfilename));
+}
+
+TEST_F(Compile, BlockEdgesAndEmptyFiles) {
+  struct Case {
+    const char* box;
+    std::size_t size;
+  };
+  const Case cases[] = {{"picture", 2000}, {"opening", 0}, {"closing", 4000}, {"sound", 2001}};
+  std::map<std::string, std::size_t> sizes;
+  for (const Case& c : cases) {
+    std::string path = work / (std::string(c.box) + ".bin");
+    writeFile(path, pattern(c.size, static_cast<unsigned>(c.size)));
+    sizes[path] = c.size;
+  }
+  sources.picture = work / "picture.bin";
+  sources.opening = work / "opening.bin";
+  sources.closing = work / "closing.bin";
+  sources.sound = work / "sound.bin";
+  EXPECT_TRUE(compile());
+  PlayerLayout read = layout();
+  ASSERT_TRUE(read.valid) << read.problem;
+  for (const auto& e : read.entries)
+    if (sizes.count(e.name)) {
+      EXPECT_EQ(e.finish - e.start, static_cast<std::int32_t>(sizes[e.name])) << e.name;
+    }
+  expectcontents();
+}
+
+TEST_F(Compile, PathLongerThan255CharactersKeepsItsFirst255) {
+  // Deep folders, so that the path passes 255 characters and stays inside MAX_PATH.
+  std::string folder = work.path();
+  while (folder.size() < 230) {
+    folder += std::string(20, 'd') + "\\";
+    makeFolder(folder);
+  }
+  std::string path = folder + std::string(258 - folder.size() - 4, 's') + ".wav";
+  ASSERT_EQ(path.size(), 258u);
+  writeFile(path, pattern(7000, 8));
+  sources.sound = path;
+  EXPECT_TRUE(compile());
+  Bytes file = readFile(sources.tempexe);
+  PlayerLayout read = readplayer(file, player.size());
+  ASSERT_TRUE(read.valid) << read.problem;
+  ASSERT_EQ(read.entries.size(), 6u);
+  EXPECT_EQ(read.entries[2].name, path.substr(0, 255));
+  EXPECT_EQ(entrybytes(file, read.entries[2]), readFile(path));
+}
+
+TEST_F(Compile, FileHeldExclusivelyIsLeftOutWithoutAWord) {
+  sources.sound = work / "held.wav";
+  writeFile(sources.sound, pattern(100, 1));
+  HANDLE held = CreateFileA(sources.sound.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  bool result = compile();
+  CloseHandle(held);
+  EXPECT_TRUE(result);
+  std::vector<std::string> expected{page, picture};
+  for (const auto& f : fixed()) expected.push_back(f);
+  EXPECT_EQ(names(), expected);
+  EXPECT_TRUE(person.messages().empty());
+}
+
+// The program's own file is open in its loader while it runs; it must still be read.
+TEST_F(Compile, RunningProgramFileIsAppended) {
+  char self[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameA(nullptr, self, sizeof self), 0u);
+  sources.sound = self;
+  EXPECT_TRUE(compile());
+  EXPECT_EQ(names().at(2), sources.sound);
+  expectcontents();
+}
+
+TEST_F(Compile, OldWorkingPlayerIsReplaced) {
+  writeFile(sources.tempexe, pattern(50000, 3));
+  EXPECT_TRUE(compile());
+  expectcontents();
+}
+
+TEST_F(Compile, MissingFilesAreReportedInPayloadOrderAndTheCompileGoesOn) {
+  sources.opening = work / "gone-open.jpg";
+  sources.sound = work / "gone.wav";
+  DeleteFileA(support("carv.exe").c_str());
+  EXPECT_FALSE(compile());
+  EXPECT_EQ(messages(), (std::vector<std::string>{notfound(sources.opening), notfound(sources.sound),
+                                                  notfound(support("carv.exe"))}));
+  EXPECT_EQ(person.cursors, std::vector<vcl::TCursor>(3, vcl::crHourGlass));
+  EXPECT_EQ(names(), (std::vector<std::string>{page, picture, support("puzzle.class"), support("zipsfx32.bin")}));
+  expectcontents();
+  EXPECT_FALSE(exists(program / mapfilename));
+}
+
+TEST_F(Compile, NothingRecordedLeavesTheMarkerRightAfterThePlayer) {
+  DeleteFileA(page.c_str());
+  DeleteFileA(picture.c_str());
+  for (const auto& f : fixed()) DeleteFileA(f.c_str());
+  EXPECT_FALSE(compile());
+  EXPECT_EQ(messages().size(), 5u);
+  Bytes file = readFile(sources.tempexe);
+  Bytes expected = player;
+  expected.insert(expected.end(), {0x6A, 0x6A, 0x6A, 0x6A});
+  EXPECT_EQ(file, expected);
+}
+
+TEST_F(Compile, NoPlayerGivesFalseWithoutAMessageAndLeavesTheMapFile) {
+  DeleteFileA(support("runtime.dll").c_str());
+  writeText(program / mapfilename, "left by an earlier run");
+  EXPECT_FALSE(compile());
+  EXPECT_TRUE(person.messages().empty());
+  EXPECT_EQ(readText(program / mapfilename), "left by an earlier run");
+  EXPECT_FALSE(exists(sources.tempexe));
+}
+
+// The program folder refuses the map file: a folder stands in its name.
+TEST_F(Compile, MapFileThatCannotBeCreatedFailsNamingIt) {
+  makeFolder(program / mapfilename);
+  EXPECT_FALSE(compile());
+  auto shown = messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("Compilation Failed|Cannot write " + program / mapfilename + ": ", 0), 0u) << shown[0];
+  EXPECT_NE(shown[0].find(".  Compilation Cancelled"), std::string::npos);
+  EXPECT_FALSE(exists(sources.tempexe));
+}
+
+TEST_F(Compile, ReadFailureFailsNamingTheFile) {
+  // Reading the process's own memory file at offset 0 fails with an I/O error.
+  sources.sound = "Z:\\proc\\self\\mem";
+  EXPECT_FALSE(compile());
+  auto shown = messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("Compilation Failed|Cannot read " + sources.sound + ": ", 0), 0u) << shown[0];
+  EXPECT_FALSE(exists(sources.tempexe));
+  EXPECT_FALSE(exists(program / mapfilename));
+}
+
+TEST_F(Compile, FileThatWouldPassSigned32BitOffsetsIsRefused) {
+  sources.sound = work / "huge.wav";
+  HANDLE f = CreateFileA(sources.sound.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER size;
+  // Behind the player, the page and the picture, one byte too many.
+  size.QuadPart = maxoffset - (3000 + 900 + 5000) + 1;
+  ASSERT_TRUE(SetFilePointerEx(f, size, nullptr, FILE_BEGIN));
+  ASSERT_TRUE(SetEndOfFile(f));
+  CloseHandle(f);
+  EXPECT_FALSE(compile());
+  DeleteFileA(sources.sound.c_str());
+  EXPECT_EQ(messages(), (std::vector<std::string>{"Compilation Failed|File: " + sources.sound +
+                                                  ", does not fit: a Windows puzzle cannot pass 2,147,483,647 "
+                                                  "bytes.  Compilation Cancelled"}));
+  EXPECT_FALSE(exists(sources.tempexe));
+}
+
+TEST(Offsets, FitInSigned32Bits) {
+  EXPECT_TRUE(offsetfits(0));
+  EXPECT_TRUE(offsetfits(maxoffset));
+  EXPECT_FALSE(offsetfits(maxoffset + 1));
+  EXPECT_FALSE(offsetfits(-1));
+}
+
+TEST(MapRecord, Is264LittleEndianBytesWithTheNameCutTo255) {
+  MapRecord record{std::string(300, 'n'), 0x01020304, -2};
+  MapBytes bytes = encodemaprecord(record);
+  EXPECT_EQ(bytes[0], 255);
+  EXPECT_EQ(bytes[255], 'n');
+  EXPECT_EQ((Bytes(bytes.begin() + 256, bytes.end())), (Bytes{4, 3, 2, 1, 0xFE, 0xFF, 0xFF, 0xFF}));
+  MapRecord back = decodemaprecord(bytes);
+  EXPECT_EQ(back.name, std::string(255, 'n'));
+  EXPECT_EQ(back.start, 0x01020304);
+  EXPECT_EQ(back.finish, -2);
+}
+
+}  // namespace
