@@ -4,6 +4,4 @@
 
 using namespace vcl;
 
-PageResult Tpfmain::makehtml(const String&) { return PageResult::Written; }
 void Tpfmain::makesfx() {}
-void vcl::TPicture::LoadFromFile(const String&) { throw Exception("picture loading is not built yet"); }

@@ -47,9 +47,11 @@ class TSaveDialog : public TOpenDialog {
   TSaveDialog() : TOpenDialog(FileDialogKind::Save) {}
 };
 
+// The system's open dialog with a preview of the picture under the cursor
+// beside its list (vcl/picturedialog.cpp).
 class TOpenPictureDialog : public TOpenDialog {
  public:
-  TOpenPictureDialog() : TOpenDialog(FileDialogKind::OpenPicture) {}
+  TOpenPictureDialog();
 };
 
 }  // namespace vcl

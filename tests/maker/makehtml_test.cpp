@@ -1,0 +1,254 @@
+// makehtml through the real main window and options dialog: the page on
+// disk, the overwrite question, and the pages it must never lose.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "maker/optform.h"
+#include "maker/pfform.h"
+#include "maker/program.h"
+#include "tests/support/picturesamples.h"
+#include "tests/support/scripted.h"
+#include "tests/support/testing.h"
+
+using testing_support::ScriptedResponder;
+using testing_support::TempFolder;
+
+namespace {
+
+std::vector<std::string> filesin(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA((folder + "*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> rowsof(const std::string& page) {
+  std::vector<std::string> rows;
+  size_t start = 0;
+  for (size_t end; (end = page.find("\r\n", start)) != std::string::npos; start = end + 2)
+    rows.push_back(page.substr(start, end - start));
+  EXPECT_EQ(start, page.size());
+  return rows;
+}
+
+const char* const sunsetpage =
+    "<html>\r\n<head>\r\n</head>\r\n<body>\r\n\r\n<p align=\"center\">\r\n<applet code=\"puzzle.class\"\r\n"
+    "width=\"400\"\r\nheight=\"300\">\r\n<param name=\"picture\" value=\"Sunset.jpg\">\r\n"
+    "<param name=\"columns\" value=\"4\">\r\n<param name=\"rows\" value=\"3\">\r\n"
+    "<param name=\"goto\" value=\"\">\r\n<param name=\"title\" value=\"Vevodod Iderad - Click to Begin\">\r\n"
+    "</applet>\r\n</p>\r\n\r\n</body>\r\n</html>\r\n";
+
+class MakeHtml : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!pfmain) createprogram();
+  }
+
+  void SetUp() override {
+    // The form defaults of both windows.
+    pfmain->columns.setValue(4);
+    pfmain->rows.setValue(3);
+    optmenu->thumbbox.setChecked(true);
+    optmenu->prescrambledbox.setChecked(false);
+    optmenu->closebox.setText("");
+    optmenu->titlebox.setText("Vevodod Iderad - Click to Begin");
+    optmenu->soundbox.setText("");
+    optmenu->openbox.setText("");
+    optmenu->oncebutton.setChecked(true);
+    optmenu->loopbutton.setChecked(false);
+    // A real 400 x 300 picture in the probe; the picture box names another
+    // path, as the page takes only its file name.
+    testing_support::writeFile(folder / "Sunset.jpg", samples::jpeg(400, 300));
+    pfmain->image.Picture().LoadFromFile(folder / "Sunset.jpg");
+    pfmain->mainpicturebox.setText("C:\\Pics\\Sunset.jpg");
+    page = folder / "Sunset.html";
+  }
+
+  // The build state makehtml must leave as it found it.
+  void expectbuildstateuntouched() {
+    EXPECT_EQ(pfmain->htmlfile, "");
+    EXPECT_EQ(pfmain->exefile, "");
+    EXPECT_FALSE(pfmain->compiledok);
+  }
+
+  TempFolder folder;
+  std::string page;
+};
+
+TEST_F(MakeHtml, DefaultPageIsTheNineteenRowsByteForByte) {
+  ScriptedResponder person;
+  EXPECT_EQ(pfmain->makehtml(page), PageResult::Written);
+  std::string written = testing_support::readText(page);
+  EXPECT_EQ(written, sunsetpage);
+  EXPECT_EQ(written.size(), 349u);
+  EXPECT_TRUE(person.messages().empty());
+  EXPECT_EQ(filesin(folder.path()), (std::vector<std::string>{"Sunset.html", "Sunset.jpg"}));
+  expectbuildstateuntouched();
+}
+
+TEST_F(MakeHtml, ReadsEveryValueFromTheWindows) {
+  struct Case {
+    const char* what;
+    void (*set)();
+    std::size_t row;
+    const char* text;
+  } cases[] = {
+      {"emptied columns box", [] { pfmain->columns.setText(""); }, 10, "<param name=\"columns\" value=\"2\">"},
+      {"rows", [] { pfmain->rows.setValue(40); }, 11, "<param name=\"rows\" value=\"40\">"},
+      {"folder with spaces", [] { pfmain->mainpicturebox.setText("D:\\My Pictures\\Beach Day.GIF"); }, 9,
+       "<param name=\"picture\" value=\"Beach Day.GIF\">"},
+      {"drive and name", [] { pfmain->mainpicturebox.setText("C:sunset.bmp"); }, 9,
+       "<param name=\"picture\" value=\"sunset.bmp\">"},
+      {"title unescaped", [] { optmenu->titlebox.setText("Tom & \"Jerry\" <3>"); }, 13,
+       "<param name=\"title\" value=\"Tom & \"Jerry\" <3>\">"},
+      {"closing address", [] { optmenu->closebox.setText("http://a/?x=1&y=\"2\""); }, 12,
+       "<param name=\"goto\" value=\"http://a/?x=1&y=\"2\"\">"},
+      {"no thumbnail", [] { optmenu->thumbbox.setChecked(false); }, 12, "<param name=\"thumb\" value=\"0\">"},
+      {"pre-scrambled", [] { optmenu->prescrambledbox.setChecked(true); }, 12,
+       "<param name=\"prescramble\" value=\"1\">"},
+      {"opening of one space", [] { optmenu->openbox.setText(" "); }, 14, "<param name=\"opening\" value=\" \">"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.set();
+    ScriptedResponder person;
+    person.answerMessage(IDYES);
+    testing_support::writeText(page, "old");
+    ASSERT_EQ(pfmain->makehtml(page), PageResult::Written);
+    std::vector<std::string> rows = rowsof(testing_support::readText(page));
+    ASSERT_GT(rows.size(), c.row);
+    EXPECT_EQ(rows[c.row], c.text);
+  }
+}
+
+TEST_F(MakeHtml, SoundRowsFollowTheRepeatButton) {
+  optmenu->soundbox.setText("C:\\Sounds\\tada.wav");
+  optmenu->openbox.setText("C:\\Pics\\open.bmp");
+  for (bool repeat : {true, false}) {
+    optmenu->loopbutton.setChecked(repeat);
+    optmenu->oncebutton.setChecked(!repeat);
+    ScriptedResponder person;
+    if (repeat == false) person.answerMessage(IDYES);
+    ASSERT_EQ(pfmain->makehtml(page), PageResult::Written);
+    std::vector<std::string> rows = rowsof(testing_support::readText(page));
+    ASSERT_EQ(rows.size(), 22u);
+    EXPECT_EQ(rows[14], "<param name=\"sound\" value=\"C:\\Sounds\\tada.wav\">");
+    EXPECT_EQ(rows[15], repeat ? "<param name=\"loop\" value=\"1\">" : "<param name=\"loop\" value=\"0\">");
+    EXPECT_EQ(rows[16], "<param name=\"opening\" value=\"C:\\Pics\\open.bmp\">");
+  }
+}
+
+TEST_F(MakeHtml, AnswerNoKeepsTheOldPageByteForByte) {
+  testing_support::Bytes old = {'o', 'l', 'd', 0, 0xFF, '\r', '\n'};
+  testing_support::writeFile(page, old);
+  ScriptedResponder person;
+  person.answerMessage(IDNO);
+  EXPECT_EQ(pfmain->makehtml(page), PageResult::Kept);
+  EXPECT_EQ(testing_support::readFile(page), old);
+  ASSERT_EQ(person.messages().size(), 1u);
+  EXPECT_EQ(person.messages()[0].text, "File: " + page + " already exists.  Overwrite?");
+  EXPECT_EQ(person.messages()[0].caption, "File Exists");
+  EXPECT_EQ(person.messages()[0].flags, static_cast<unsigned>(MB_YESNO));
+  EXPECT_EQ(filesin(folder.path()).size(), 2u);
+}
+
+TEST_F(MakeHtml, AnswerYesLeavesOnlyTheNewPageOverALongerOne) {
+  testing_support::writeText(page, std::string(5000, 'x'));
+  ScriptedResponder person;
+  person.answerMessage(IDYES);
+  EXPECT_EQ(pfmain->makehtml(page), PageResult::Written);
+  EXPECT_EQ(testing_support::readText(page), sunsetpage);
+  EXPECT_EQ(person.messages().size(), 1u);
+  EXPECT_EQ(filesin(folder.path()).size(), 2u);
+}
+
+// Regression: the page used to be reported written when it could not be.
+TEST_F(MakeHtml, PageThatCannotBeWrittenIsReportedAndNothingIsLeft) {
+  testing_support::makeFolder(folder / "taken.html");
+  struct Case {
+    const char* what;
+    std::string path;
+  } cases[] = {
+      {"a folder of that name", folder / "taken.html"},
+      {"a missing folder", folder / "missing\\page.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedResponder person;
+    EXPECT_EQ(pfmain->makehtml(c.path), PageResult::Failed);
+    ASSERT_EQ(person.messages().size(), 1u);  // no overwrite question, the report
+    EXPECT_EQ(person.messages()[0].caption, "Cannot Write Page");
+    EXPECT_EQ(person.messages()[0].flags, static_cast<unsigned>(MB_OK));
+    EXPECT_NE(person.messages()[0].text.find(c.path), std::string::npos) << person.messages()[0].text;
+    EXPECT_GT(person.messages()[0].text.size(), ("The page " + c.path + " could not be written.  .").size());
+  }
+  EXPECT_EQ(filesin(folder.path()), (std::vector<std::string>{"Sunset.jpg", "taken.html"}));
+  EXPECT_TRUE(filesin(folder / "taken.html\\").empty());
+}
+
+TEST_F(MakeHtml, ReadOnlyPageIsKeptAndReported) {
+  testing_support::writeText(page, "old page");
+  SetFileAttributesA(page.c_str(), FILE_ATTRIBUTE_READONLY);
+  ScriptedResponder person;
+  person.answerMessage(IDYES);
+  EXPECT_EQ(pfmain->makehtml(page), PageResult::Failed);
+  SetFileAttributesA(page.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(testing_support::readText(page), "old page");
+  ASSERT_EQ(person.messages().size(), 2u);
+  EXPECT_EQ(person.messages()[1].caption, "Cannot Write Page");
+  EXPECT_EQ(filesin(folder.path()).size(), 2u);
+}
+
+// A full disk: a small tmpfs that the test run mounts when it runs as root
+// (tests/maker/fulldisk.sh), seen by wine through Z:.
+TEST_F(MakeHtml, FullDiskKeepsTheOldPageWhole) {
+  const char* mounted = std::getenv("CARVELLE_FULLDISK");
+  if (!mounted || !testing_support::exists(testing_support::windowsPath(mounted) + "\\mounted"))
+    GTEST_SKIP() << "no small disk mounted (needs root)";
+  std::string disk = testing_support::windowsPath(mounted) + "\\";
+  std::string oldpage = disk + "Sunset.html";
+  std::string filler = disk + "filler";
+  testing_support::writeText(oldpage, std::string(300, 'o'));
+  {
+    // Fill what is left of the disk.
+    HANDLE f = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    std::string block(4096, 'f');
+    DWORD written;
+    while (WriteFile(f, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written == block.size()) {
+    }
+    std::string byte(1, 'f');
+    while (WriteFile(f, byte.data(), 1, &written, nullptr) && written == 1) {
+    }
+    CloseHandle(f);
+  }
+  ScriptedResponder person;
+  person.answerMessage(IDYES);
+  PageResult result = pfmain->makehtml(oldpage);
+  std::string after = testing_support::readText(oldpage);
+  std::vector<std::string> left = filesin(disk);
+  DeleteFileA(filler.c_str());
+  DeleteFileA(oldpage.c_str());
+  EXPECT_EQ(result, PageResult::Failed);
+  EXPECT_EQ(after, std::string(300, 'o'));
+  ASSERT_EQ(person.messages().size(), 2u);
+  EXPECT_EQ(person.messages()[1].caption, "Cannot Write Page");
+  EXPECT_NE(person.messages()[1].text.find(oldpage), std::string::npos);
+  EXPECT_EQ(left, (std::vector<std::string>{"Sunset.html", "filler", "mounted"}));
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// JPEG through libjpeg and GIF through giflib: the size a picture loader
+// needs, and the pixels a preview shows. Pure byte work, no window system.
+// Errors raise EInvalidGraphic with the library's own text.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "vcl/pictureformats.h"
+
+namespace vcl {
+
+// The image size of a JPEG's frame header; nothing is decoded.
+PictureSize jpegSize(ByteSpan file);
+
+// The logical screen size of a GIF. Every record is walked to the trailer
+// without decoding (the compressed blocks are skipped, so nothing the size
+// of a frame is allocated): a file cut short inside a record fails. A file
+// that ends on a record boundary after a whole image, without the trailer
+// byte, still counts as whole, as browsers show such files.
+PictureSize gifSize(ByteSpan file);
+
+// Pixels for showing: top-down rows of 0x00RRGGBB.
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> rgb;
+};
+
+// The largest output a decoder produces; a picture that would need more,
+// even at the smallest scale, fails instead.
+constexpr std::int64_t kMaxDecodedPixels = 16 * 1024 * 1024;
+
+// A JPEG decoded with libjpeg's scaled decoding: the smallest of 1/1, 1/2,
+// 1/4, 1/8 that still covers fitWidth x fitHeight (or the smallest that
+// stays within kMaxDecodedPixels), so large pictures decode fast.
+Pixels decodeJpeg(ByteSpan file, int fitWidth, int fitHeight);
+
+// The first frame of a GIF on its logical screen; what the frame leaves
+// uncovered, and its transparent pixels, take the colour background.
+Pixels decodeGifFirstFrame(ByteSpan file, std::uint32_t background);
+
+}  // namespace vcl
