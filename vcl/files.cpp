@@ -14,10 +14,10 @@ bool DirectoryExists(const String& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool DeleteFile(const String& path) { return DeleteFileA(path.c_str()) != 0; }
+bool DeleteFile(const String& path) { return ::DeleteFileA(path.c_str()) != 0; }
 
 bool CopyFile(const String& from, const String& to, bool failIfExists) {
-  return CopyFileA(from.c_str(), to.c_str(), failIfExists) != 0;
+  return ::CopyFileA(from.c_str(), to.c_str(), failIfExists) != 0;
 }
 
 String WindowsDirectory() {

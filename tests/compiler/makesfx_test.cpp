@@ -1,0 +1,150 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "maker/pfform.h"
+#include "tests/support/testing.h"
+#include "tests/support/zipread.h"
+#include "vcl/app.h"
+#include "vcl/files.h"
+
+using namespace testing_support;
+
+namespace {
+
+const Bytes kPuzzleBlock = {0x4D, 0x50, 0x55, 0x4C, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x70,
+                            0x75, 0x7A, 0x7A, 0x6C, 0x65, 0x2E, 0x65, 0x78, 0x65, 0x16, 0x00};
+
+Bytes randomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  Bytes b(n);
+  for (auto& x : b) x = static_cast<std::uint8_t>(random());
+  return b;
+}
+
+// The program folder holds the stub; the working player stands in a folder
+// of its own, as in the Windows folder; the puzzle goes to an output folder.
+class MakeSfx : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    makeFolder(dir / "program");
+    makeFolder(dir / "windows");
+    makeFolder(dir / "output");
+    savedExeName = vcl::Application.ExeName();
+    vcl::Application.setExeName(dir / "program\\carv.exe");
+    main.tempexe = dir / "windows\\puzzle.exe";
+    main.exefile = dir / "output\\Beach Day.exe";
+  }
+  void TearDown() override { vcl::Application.setExeName(savedExeName); }
+
+  void useStub(const Bytes& bytes) {
+    stub = bytes;
+    writeFile(dir / "program\\ZipSFX32.bin", stub);
+  }
+  void usePlayer(const Bytes& bytes) {
+    player = bytes;
+    writeFile(main.tempexe, player);
+  }
+
+  TempFolder dir;
+  std::string savedExeName;
+  Tpfmain main;
+  Bytes stub;
+  Bytes player;
+};
+
+TEST_F(MakeSfx, WritesStubBlockAndThePlayerAsPuzzleExe) {
+  useStub(randomBytes(12345, 1));
+  Bytes bytes = randomBytes(30000, 2);
+  for (int i = 0; i < 20000; ++i) bytes.push_back(static_cast<std::uint8_t>("jjjj<html>"[i % 10]));
+  usePlayer(bytes);
+
+  main.makesfx();
+
+  const Bytes file = readFile(main.exefile);
+  const std::size_t S = stub.size();
+  ASSERT_TRUE(std::equal(stub.begin(), stub.end(), file.begin()));
+  ASSERT_TRUE(std::equal(kPuzzleBlock.begin(), kPuzzleBlock.end(), file.begin() + S));
+  EXPECT_EQ(Bytes(file.begin() + S + 22, file.begin() + S + 26), (Bytes{'P', 'K', 3, 4}));
+  const ZipReadArchive archive = readZip(file);
+  ASSERT_EQ(archive.entries.size(), 1u);
+  const ZipReadEntry& e = archive.entries[0];
+  EXPECT_EQ(archive.endOffset, file.size() - 22);
+  EXPECT_EQ(archive.directoryOffset, S + 62 + e.compressedSize);
+  EXPECT_EQ(e.name, "puzzle.exe");
+  EXPECT_EQ(e.method, 8);
+  EXPECT_EQ(e.localHeaderOffset, S + 22);
+  EXPECT_EQ(e.data, player);
+
+  EXPECT_EQ(main.zip.FilesList.Count(), 0);
+  EXPECT_FALSE(exists(vcl::TempDirectory() + "tmpstub.exe"));
+  EXPECT_EQ(readFile(main.tempexe), player);
+}
+
+TEST_F(MakeSfx, EachPackingIsAFreshArchiveWithOneEntry) {
+  useStub(randomBytes(5000, 3));
+  // An older, longer puzzle at the output path is replaced, not updated.
+  writeFile(main.exefile, randomBytes(400000, 4));
+  for (unsigned round = 0; round < 3; ++round) {
+    usePlayer(randomBytes(1000 + round * 7000, 5 + round));
+    if (round == 2) main.exefile = dir / "output\\Other.exe";
+    main.makesfx();
+    const Bytes file = readFile(main.exefile);
+    const ZipReadArchive archive = readZip(file);
+    ASSERT_EQ(archive.entries.size(), 1u) << round;
+    EXPECT_EQ(archive.entries[0].data, player) << round;
+    EXPECT_EQ(file.size(), stub.size() + 22 + 30 + 10 + archive.entries[0].compressedSize + 46 + 10 + 22);
+  }
+}
+
+TEST_F(MakeSfx, AMissingStubRaisesAndLeavesNoPuzzle) {
+  usePlayer(randomBytes(1000, 6));
+  writeFile(main.exefile, Bytes{'o', 'l', 'd'});
+  try {
+    main.makesfx();
+    FAIL() << "packed without a stub";
+  } catch (const vcl::EFOpenError& e) {
+    EXPECT_EQ(e.Message(), "Cannot open file " + dir / "program\\ZipSFX32.bin");
+  }
+  EXPECT_FALSE(exists(main.exefile));
+  EXPECT_EQ(main.zip.FilesList.Count(), 0);
+  EXPECT_EQ(readFile(main.tempexe), player);
+}
+
+// Runs a program with the given extraction folder in its environment;
+// returns its exit code.
+DWORD runAndWait(const std::string& program, const std::string& folder) {
+  SetEnvironmentVariableA("CARVELLE_SFX_FOLDER", folder.c_str());
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  std::string line = "\"" + program + "\"";
+  BOOL started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+  SetEnvironmentVariableA("CARVELLE_SFX_FOLDER", nullptr);
+  if (!started) return 0xDEAD;
+  WaitForSingleObject(pi.hProcess, 30000);
+  DWORD code = 0xDEAD;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return code;
+}
+
+TEST_F(MakeSfx, TheFinishedPuzzleExtractsAndStartsThePlayer) {
+  useStub(readFile(fixture("standin_stub.exe")));
+  usePlayer(readFile(fixture("sfx_probe.exe")));
+  main.makesfx();
+  const std::string extracted = dir / "extracted";
+
+  EXPECT_EQ(runAndWait(main.exefile, extracted), 7u);
+
+  EXPECT_EQ(readFile(extracted + "\\puzzle.exe"), player);
+  const std::string probe = readText(extracted + "\\probe.txt");
+  EXPECT_NE(probe.find("folder=" + extracted + "\n"), std::string::npos) << probe;
+  EXPECT_NE(probe.find("self=" + extracted + "\\puzzle.exe\n"), std::string::npos) << probe;
+  EXPECT_NE(probe.find("cmdline=puzzle.exe\n"), std::string::npos) << probe;
+}
+
+}  // namespace
