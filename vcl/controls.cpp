@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include "vcl/forms.h"
@@ -104,7 +105,11 @@ void TLabel::setWordWrap(bool wrap) {
   invalidate();
 }
 
+namespace {
+
 UINT labelFormat(bool wordWrap) { return DT_EXPANDTABS | (wordWrap ? DT_WORDBREAK : 0); }
+
+}  // namespace
 
 void TLabel::paint(HDC dc) {
   RECT rect = boundsRect();

@@ -1,7 +1,14 @@
 // File routines over Win32.
 #pragma once
 
+#include <windows.h>
+
 #include "vcl/sysutils.h"
+
+// The layer's own DeleteFile and CopyFile take the place of the system's
+// macros of those names; the system's functions are called by their A names.
+#undef DeleteFile
+#undef CopyFile
 
 namespace vcl {
 

@@ -244,6 +244,10 @@ Pixels decodeGifFirstFrame(ByteSpan file, std::uint32_t background) {
     if (type != IMAGE_DESC_RECORD_TYPE) throw EInvalidGraphic("The GIF holds an unknown record");
     if (DGifGetImageDesc(gif.get()) == GIF_ERROR) gifFail(gif->Error);
     const GifImageDesc& image = gif->Image;
+    // LZW lets a small file describe a vast frame; its decoding time is
+    // bounded as the screen's memory is.
+    if (static_cast<std::int64_t>(image.Width) * image.Height > kMaxDecodedPixels)
+      throw EInvalidGraphic("The GIF picture is too large to show");
     const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;
     if (!map) throw EInvalidGraphic("The GIF has no colour table");
     std::vector<GifPixelType> line(static_cast<std::size_t>(image.Width));

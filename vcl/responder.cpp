@@ -6,6 +6,7 @@
 
 #include "vcl/app.h"
 #include "vcl/dialogs.h"
+#include "vcl/paths.h"
 
 namespace vcl {
 
@@ -29,6 +30,30 @@ std::vector<char> systemFilter(const String& filter) {
   out.push_back('\0');
   out.push_back('\0');
   return out;
+}
+
+// The name as the person typed it, caught when the save dialog accepts it.
+// The system's dialog appends the chosen filter entry's extension to a name
+// without one; the layer appends the default extension instead, as the
+// program's dialogs are meant to.
+UINT_PTR CALLBACK saveHook(HWND dialog, UINT msg, WPARAM, LPARAM lp) {
+  if (msg != WM_NOTIFY) return 0;
+  auto* notify = reinterpret_cast<OFNOTIFYA*>(lp);
+  if (notify->hdr.code != CDN_FILEOK) return 0;
+  char typed[MAX_PATH * 4] = {};
+  SendMessageA(GetParent(dialog), CDM_GETSPEC, sizeof typed, reinterpret_cast<LPARAM>(typed));
+  *reinterpret_cast<String*>(notify->lpOFN->lCustData) = typed;
+  return 0;
+}
+
+// The chosen path with the default extension in place of the one the system
+// appended to a typed name without extension.
+String withDefaultExtension(const String& chosen, const String& typed, const String& defaultExt) {
+  if (defaultExt.empty() || typed.empty() || ExtractFileName(typed).find('.') != String::npos) return chosen;
+  String name = ExtractFileName(chosen);
+  size_t dot = name.rfind('.');
+  if (dot == String::npos) return chosen + "." + defaultExt;
+  return chosen.substr(0, chosen.size() - name.size() + dot) + "." + defaultExt;
 }
 
 class SystemResponder : public Responder {
@@ -56,7 +81,11 @@ class SystemResponder : public Responder {
     ofn.lpstrDefExt = request.defaultExt.empty() ? nullptr : request.defaultExt.c_str();
     ofn.Flags = request.options | OFN_EXPLORER | OFN_ENABLESIZING;
     BOOL ok;
+    String typed;
     if (request.kind == FileDialogKind::Save) {
+      ofn.Flags |= OFN_ENABLEHOOK;
+      ofn.lpfnHook = saveHook;
+      ofn.lCustData = reinterpret_cast<LPARAM>(&typed);
       ok = GetSaveFileNameA(&ofn);
     } else {
       // The picture dialog's preview plugs into the open dialog here.
@@ -66,7 +95,7 @@ class SystemResponder : public Responder {
     FileDialogAnswer answer;
     if (!ok) return answer;
     answer.confirmed = true;
-    answer.fileName = file.data();
+    answer.fileName = withDefaultExtension(file.data(), typed, request.defaultExt);
     answer.filterIndex = static_cast<int>(ofn.nFilterIndex);
     answer.completed = true;
     return answer;

@@ -13,10 +13,9 @@
 #include "maker/pfform.h"
 #include "maker/program.h"
 #include "tests/support/picturesamples.h"
-#include "tests/support/scripted.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/testing.h"
 
-using testing_support::ScriptedResponder;
 using testing_support::TempFolder;
 
 namespace {
@@ -51,14 +50,18 @@ const char* const sunsetpage =
     "<param name=\"goto\" value=\"\">\r\n<param name=\"title\" value=\"Vevodod Iderad - Click to Begin\">\r\n"
     "</applet>\r\n</p>\r\n\r\n</body>\r\n</html>\r\n";
 
-class MakeHtml : public ::testing::Test {
+class MakeHtml : public testing_support::ProgramTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!pfmain) createprogram();
+  void SetUp() override {
+    ProgramTest::SetUp();
+    setdefaults();
+    page = folder / "Sunset.html";
   }
 
-  void SetUp() override {
-    // The form defaults of both windows.
+  // The form defaults of both windows, a real 400 x 300 picture in the
+  // probe, and a picture box naming another path, as the page takes only
+  // its file name.
+  void setdefaults() {
     pfmain->columns.setValue(4);
     pfmain->rows.setValue(3);
     optmenu->thumbbox.setChecked(true);
@@ -69,12 +72,9 @@ class MakeHtml : public ::testing::Test {
     optmenu->openbox.setText("");
     optmenu->oncebutton.setChecked(true);
     optmenu->loopbutton.setChecked(false);
-    // A real 400 x 300 picture in the probe; the picture box names another
-    // path, as the page takes only its file name.
     testing_support::writeFile(folder / "Sunset.jpg", samples::jpeg(400, 300));
     pfmain->image.Picture().LoadFromFile(folder / "Sunset.jpg");
     pfmain->mainpicturebox.setText("C:\\Pics\\Sunset.jpg");
-    page = folder / "Sunset.html";
   }
 
   // The build state makehtml must leave as it found it.
@@ -89,7 +89,6 @@ class MakeHtml : public ::testing::Test {
 };
 
 TEST_F(MakeHtml, DefaultPageIsTheNineteenRowsByteForByte) {
-  ScriptedResponder person;
   EXPECT_EQ(pfmain->makehtml(page), PageResult::Written);
   std::string written = testing_support::readText(page);
   EXPECT_EQ(written, sunsetpage);
@@ -123,9 +122,8 @@ TEST_F(MakeHtml, ReadsEveryValueFromTheWindows) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    setdefaults();
     c.set();
-    ScriptedResponder person;
     person.answerMessage(IDYES);
     testing_support::writeText(page, "old");
     ASSERT_EQ(pfmain->makehtml(page), PageResult::Written);
@@ -141,7 +139,6 @@ TEST_F(MakeHtml, SoundRowsFollowTheRepeatButton) {
   for (bool repeat : {true, false}) {
     optmenu->loopbutton.setChecked(repeat);
     optmenu->oncebutton.setChecked(!repeat);
-    ScriptedResponder person;
     if (repeat == false) person.answerMessage(IDYES);
     ASSERT_EQ(pfmain->makehtml(page), PageResult::Written);
     std::vector<std::string> rows = rowsof(testing_support::readText(page));
@@ -155,7 +152,6 @@ TEST_F(MakeHtml, SoundRowsFollowTheRepeatButton) {
 TEST_F(MakeHtml, AnswerNoKeepsTheOldPageByteForByte) {
   testing_support::Bytes old = {'o', 'l', 'd', 0, 0xFF, '\r', '\n'};
   testing_support::writeFile(page, old);
-  ScriptedResponder person;
   person.answerMessage(IDNO);
   EXPECT_EQ(pfmain->makehtml(page), PageResult::Kept);
   EXPECT_EQ(testing_support::readFile(page), old);
@@ -168,7 +164,6 @@ TEST_F(MakeHtml, AnswerNoKeepsTheOldPageByteForByte) {
 
 TEST_F(MakeHtml, AnswerYesLeavesOnlyTheNewPageOverALongerOne) {
   testing_support::writeText(page, std::string(5000, 'x'));
-  ScriptedResponder person;
   person.answerMessage(IDYES);
   EXPECT_EQ(pfmain->makehtml(page), PageResult::Written);
   EXPECT_EQ(testing_support::readText(page), sunsetpage);
@@ -188,13 +183,15 @@ TEST_F(MakeHtml, PageThatCannotBeWrittenIsReportedAndNothingIsLeft) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ScriptedResponder person;
+    std::size_t before = person.messages().size();
     EXPECT_EQ(pfmain->makehtml(c.path), PageResult::Failed);
-    ASSERT_EQ(person.messages().size(), 1u);  // no overwrite question, the report
-    EXPECT_EQ(person.messages()[0].caption, "Cannot Write Page");
-    EXPECT_EQ(person.messages()[0].flags, static_cast<unsigned>(MB_OK));
-    EXPECT_NE(person.messages()[0].text.find(c.path), std::string::npos) << person.messages()[0].text;
-    EXPECT_GT(person.messages()[0].text.size(), ("The page " + c.path + " could not be written.  .").size());
+    ASSERT_EQ(person.messages().size(), before + 1);  // no overwrite question, the report
+    const vcl::MessageBoxRequest& report = person.messages().back();
+    EXPECT_EQ(report.caption, "Cannot Write Page");
+    EXPECT_EQ(report.flags, static_cast<unsigned>(MB_OK));
+    EXPECT_NE(report.text.find(c.path), std::string::npos) << report.text;
+    // The system's reason follows the page's name.
+    EXPECT_GT(report.text.size(), ("The page " + c.path + " could not be written.  .").size());
   }
   EXPECT_EQ(filesin(folder.path()), (std::vector<std::string>{"Sunset.jpg", "taken.html"}));
   EXPECT_TRUE(filesin(folder / "taken.html\\").empty());
@@ -203,7 +200,6 @@ TEST_F(MakeHtml, PageThatCannotBeWrittenIsReportedAndNothingIsLeft) {
 TEST_F(MakeHtml, ReadOnlyPageIsKeptAndReported) {
   testing_support::writeText(page, "old page");
   SetFileAttributesA(page.c_str(), FILE_ATTRIBUTE_READONLY);
-  ScriptedResponder person;
   person.answerMessage(IDYES);
   EXPECT_EQ(pfmain->makehtml(page), PageResult::Failed);
   SetFileAttributesA(page.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -236,7 +232,6 @@ TEST_F(MakeHtml, FullDiskKeepsTheOldPageWhole) {
     }
     CloseHandle(f);
   }
-  ScriptedResponder person;
   person.answerMessage(IDYES);
   PageResult result = pfmain->makehtml(oldpage);
   std::string after = testing_support::readText(oldpage);

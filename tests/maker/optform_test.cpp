@@ -264,6 +264,25 @@ TEST_F(OptionsDialog, HiddenControlsKeepTheirTextsAndStates) {
   });
 }
 
+TEST_F(OptionsDialog, TabRunsThroughTheWindowsLayoutInItsOrder) {
+  chooseTarget(Target::Windows);
+  std::vector<String> visited;
+  openOptions("C:\\pics\\cat.jpg", false, [&](Toptmenu& o) {
+    HWND first = GetNextDlgTabItem(o.Handle(), nullptr, FALSE);
+    HWND item = first;
+    do {
+      TWinControl* control = o.controlOfId(GetDlgCtrlID(item));
+      visited.push_back(control ? control->Name() : "?");
+      item = GetNextDlgTabItem(o.Handle(), item, FALSE);
+    } while (item && item != first && visited.size() < 40);
+  });
+  // The radio group of Panel1 is one stop, its selected button.
+  const std::vector<String> expected = {"outputbrowse", "outputbox", "closebrowse", "closebox", "openbrowse",
+                                        "openbox",      "okbutton",  "titlebox",    "soundbox", "soundbrowse",
+                                        "oncebutton",   "thumbbox",  "prescrambledbox"};
+  EXPECT_EQ(visited, expected);
+}
+
 // --- The stored layout --------------------------------------------------
 
 struct StoredRow {
@@ -463,10 +482,12 @@ TEST_F(OptionsDialog, CancelledDialogsChangeNothing) {
 
 TEST_F(OptionsDialog, PictureButtonsShareTheMainWindowsDialog) {
   TempFolder folder;
-  testing_support::writeText(folder / "hello.jpg", "x");
-  testing_support::writeText(folder / "bye.gif", "x");
+  for (const char* name : {"cat.jpg", "hello.jpg", "bye.gif"}) testing_support::writeText(folder / name, "x");
   chooseTarget(Target::Windows);
-  openOptions("C:\\pics\\cat.jpg", false, [&](Toptmenu& o) {
+  person.answerFile(folder / "cat.jpg", 3);
+  pfmain->mainbrowse.Click();
+  ASSERT_EQ(pfmain->mainpicturebox.Text(), folder / "cat.jpg");
+  openOptions([&](Toptmenu& o) {
     person.answerFile(folder / "hello.jpg", 3);
     o.openbrowse.Click();
     EXPECT_EQ(o.openbox.Text(), folder / "hello.jpg");
@@ -476,18 +497,30 @@ TEST_F(OptionsDialog, PictureButtonsShareTheMainWindowsDialog) {
     person.cancelFile();
     o.openbrowse.Click();
   });
-  ASSERT_EQ(person.fileDialogs().size(), 3u);
+  EXPECT_EQ(optmenu->openbox.Text(), folder / "hello.jpg") << "a cancel keeps the chosen picture";
+  person.cancelFile();
+  pfmain->mainbrowse.Click();
+  EXPECT_EQ(pfmain->mainpicturebox.Text(), folder / "cat.jpg");
+
   const auto& asked = person.fileDialogs();
+  ASSERT_EQ(asked.size(), 5u);
   for (const auto& a : asked) {
     EXPECT_EQ(a.kind, FileDialogKind::OpenPicture);
-    EXPECT_EQ(a.filter, pfmain->getfile.Filter);
+    EXPECT_EQ(a.filter, "All (*.bmp;*.jpg,*.gif)|*.bmp;*.jpg;*.gif|Bitmaps (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg|"
+                        "Compuserve GIF (*.gif)|*.gif");
     EXPECT_EQ(a.title, "");
+    EXPECT_EQ(a.defaultExt, "");
   }
-  // Each run starts from the file and the filter entry last confirmed.
-  EXPECT_EQ(asked[1].fileName, folder / "hello.jpg");
+  // Each run starts from the file and the filter entry last confirmed, by
+  // any of the three buttons.
+  EXPECT_EQ(asked[1].fileName, folder / "cat.jpg");
   EXPECT_EQ(asked[1].filterIndex, 3);
-  EXPECT_EQ(asked[2].fileName, folder / "bye.gif");
-  EXPECT_EQ(asked[2].filterIndex, 4);
+  EXPECT_EQ(asked[2].fileName, folder / "hello.jpg");
+  EXPECT_EQ(asked[2].filterIndex, 3);
+  EXPECT_EQ(asked[3].fileName, folder / "bye.gif");
+  EXPECT_EQ(asked[3].filterIndex, 4);
+  EXPECT_EQ(asked[4].fileName, folder / "bye.gif");
+  EXPECT_EQ(asked[4].filterIndex, 4);
 }
 
 TEST_F(OptionsDialog, SoundDialogOffersTheThreeKinds) {

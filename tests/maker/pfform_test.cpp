@@ -111,22 +111,7 @@ int textWidth(const FontSpec& spec, const String& text) {
   return rect.right;
 }
 
-void CALLBACK giveUp(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); }
-
-class MainWindowTest : public ProgramTest {
- protected:
-  void typeChar(TWinControl& control, char c) {
-    control.SetFocus();
-    SendMessageA(control.Handle(), WM_CHAR, static_cast<unsigned char>(c), 1);
-  }
-  // Ends the loop after a while, so that a key or close that did nothing
-  // fails the test instead of hanging it.
-  void runWithTimeLimit() {
-    UINT_PTR timer = SetTimer(nullptr, 0, 3000, giveUp);
-    Application.Run();
-    KillTimer(nullptr, timer);
-  }
-};
+class MainWindowTest : public ProgramTest {};
 
 TEST_F(MainWindowTest, EveryControlStandsAsTheLayoutSays) {
   pfmain->Show();
@@ -303,13 +288,13 @@ TEST_F(MainWindowTest, ShowsInTheBaseFormsColourNeverSilver) {
 
 TEST_F(MainWindowTest, OneBlankEnablesMakePuzzleAndDeletingItDisables) {
   pfmain->Show();
-  typeChar(pfmain->mainpicturebox, ' ');
+  typeText(pfmain->mainpicturebox, " ");
   EXPECT_EQ(pfmain->mainpicturebox.Text(), " ");
   EXPECT_TRUE(pfmain->namestale);
   EXPECT_TRUE(pfmain->compilebutton.Enabled());
   EXPECT_TRUE(IsWindowEnabled(pfmain->compilebutton.Handle()));
   pfmain->namestale = false;
-  typeChar(pfmain->mainpicturebox, '\b');
+  typeText(pfmain->mainpicturebox, "\b");
   EXPECT_EQ(pfmain->mainpicturebox.Text(), "");
   EXPECT_TRUE(pfmain->namestale);
   EXPECT_FALSE(pfmain->compilebutton.Enabled());
@@ -320,7 +305,7 @@ TEST_F(MainWindowTest, OneBlankEnablesMakePuzzleAndDeletingItDisables) {
 TEST_F(MainWindowTest, WhileBuildingAChangeLeavesMakePuzzleDisabled) {
   pfmain->Show();
   pfmain->building = true;
-  typeChar(pfmain->mainpicturebox, 'x');
+  typeText(pfmain->mainpicturebox, "x");
   EXPECT_TRUE(pfmain->namestale);
   EXPECT_FALSE(pfmain->compilebutton.Enabled());
 }
@@ -435,7 +420,7 @@ TEST_F(ClosingTest, EscQuitsAndDeletesTheWorkingPlayer) {
   pfmain->Show();
   pfmain->mainpicturebox.SetFocus();
   PostMessageA(pfmain->mainpicturebox.Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
-  runWithTimeLimit();
+  EXPECT_TRUE(runWithTimeLimit());
   EXPECT_FALSE(testing_support::exists(player));
   EXPECT_TRUE(person.messages().empty());
 }
@@ -444,7 +429,7 @@ TEST_F(ClosingTest, TheCloseBoxQuitsAndDeletesTheWorkingPlayer) {
   testing_support::writeText(player, "old player");
   pfmain->Show();
   PostMessageA(pfmain->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-  runWithTimeLimit();
+  EXPECT_TRUE(runWithTimeLimit());
   EXPECT_FALSE(testing_support::exists(player));
   EXPECT_TRUE(person.messages().empty());
 }
@@ -453,7 +438,7 @@ TEST_F(ClosingTest, QuitWithoutAPlayerReportsNothing) {
   DeleteFileA(player.c_str());
   pfmain->Show();
   PostMessageA(pfmain->Handle(), WM_CLOSE, 0, 0);
-  runWithTimeLimit();
+  EXPECT_TRUE(runWithTimeLimit());
   EXPECT_TRUE(Application.Terminated());
   EXPECT_TRUE(person.messages().empty());
 }
@@ -464,7 +449,7 @@ TEST_F(ClosingTest, APlayerInUseStaysAndNothingIsReported) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   pfmain->Show();
   pfmain->cancelbutton.Click();
-  runWithTimeLimit();
+  EXPECT_TRUE(runWithTimeLimit());
   CloseHandle(held);
   EXPECT_TRUE(testing_support::exists(player));
   EXPECT_TRUE(person.messages().empty());

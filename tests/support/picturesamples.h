@@ -22,7 +22,7 @@ Bytes icon(int size);
 Bytes placeableMetafile(int right, int bottom, int inch);
 // A plain metafile with a SetWindowExt record of x by y.
 Bytes plainMetafile(int x, int y);
-// An enhanced metafile whose frame is widthMm x heightMm hundredths of a
+// An enhanced metafile whose frame is frameWidth x frameHeight hundredths of a
 // millimetre, on a device of 1000 x 800 pixels and 250 x 200 mm.
 Bytes enhMetafile(int frameWidth, int frameHeight);
 

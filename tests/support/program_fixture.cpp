@@ -46,4 +46,29 @@ void ProgramTest::copyProgramFile() const {
 
 void ProgramTest::pump() { vcl::Application.ProcessMessages(); }
 
+namespace {
+
+bool timedOut = false;
+
+void CALLBACK endLoop(HWND, UINT, UINT_PTR, DWORD) {
+  timedOut = true;
+  PostQuitMessage(0);
+}
+
+}  // namespace
+
+bool ProgramTest::runWithTimeLimit(unsigned milliseconds) {
+  timedOut = false;
+  UINT_PTR timer = SetTimer(nullptr, 0, milliseconds, endLoop);
+  vcl::Application.Run();
+  KillTimer(nullptr, timer);
+  return !timedOut;
+}
+
+void ProgramTest::typeText(vcl::TWinControl& control, const std::string& text) {
+  control.SetFocus();
+  SendMessageA(control.Handle(), EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+  for (char c : text) SendMessageA(control.Handle(), WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
 }  // namespace testing_support

@@ -10,6 +10,7 @@
 
 #include "tests/support/scripted.h"
 #include "tests/support/testing.h"
+#include "vcl/controls.h"
 
 namespace testing_support {
 
@@ -28,6 +29,13 @@ class ProgramTest : public ::testing::Test {
 
   // Runs the window messages that are waiting.
   static void pump();
+  // Application.Run(), ended by a quit request after the time limit if
+  // nothing else ends it, so that a close that does not happen fails the
+  // test instead of hanging it. True when something else ended the loop.
+  static bool runWithTimeLimit(unsigned milliseconds = 3000);
+  // Types into a control as the person would: focus, then WM_CHAR for each
+  // character ('\b' deletes the one before the caret).
+  static void typeText(vcl::TWinControl& control, const std::string& text);
 
   ScriptedResponder person;
 

@@ -229,6 +229,12 @@ TEST(DecodeGifFirstFrame, RefusesAHugeScreenWithoutAllocatingIt) {
   g[6] = g[7] = g[8] = g[9] = 0xFF;  // 65535 x 65535
   EXPECT_EQ(vcl::gifSize(g), (PictureSize{65535, 65535}));
   EXPECT_THROW(vcl::decodeGifFirstFrame(g, 0), EInvalidGraphic);
+  // A small screen with a vast frame on it.
+  auto frame = samples::gif(4, 4);
+  std::size_t descriptor = 13 + 6;  // header, screen, two-colour table
+  ASSERT_EQ(frame[descriptor], 0x2C);
+  frame[descriptor + 5] = frame[descriptor + 6] = frame[descriptor + 7] = frame[descriptor + 8] = 0xFF;
+  EXPECT_THROW(vcl::decodeGifFirstFrame(frame, 0), EInvalidGraphic);
 }
 
 }  // namespace

@@ -1,0 +1,148 @@
+// The system's own message box and file dialog behind the responder, with
+// a timer playing the person: it finds the box on screen and answers it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/testing.h"
+#include "tests/vcl/layer_fixture.h"
+#include "vcl/dialogs.h"
+
+using namespace vcl;
+
+namespace {
+
+struct Seen {
+  bool found = false;
+  String text;
+  HWND owner = nullptr;
+  const char* caption = nullptr;
+  const char* typed = nullptr;  // file dialogs: the name to type
+  int filterEntries = 0;
+  int ticks = 0;
+};
+Seen seen;
+
+BOOL CALLBACK cancelDialog(HWND window, LPARAM) {
+  char name[32];
+  GetClassNameA(window, name, sizeof name);
+  if (lstrcmpA(name, "#32770") == 0) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+  return TRUE;
+}
+
+// A box that never appears under the expected caption: cancel whatever
+// dialog there is after a few seconds, so that the test fails, not hangs.
+bool givenUp(UINT_PTR timer) {
+  if (++seen.ticks < 100) return false;
+  KillTimer(nullptr, timer);
+  EnumThreadWindows(GetCurrentThreadId(), cancelDialog, 0);
+  return true;
+}
+
+BOOL CALLBACK findStatic(HWND child, LPARAM lp) {
+  char name[32], text[256];
+  GetClassNameA(child, name, sizeof name);
+  if (lstrcmpiA(name, "Static") == 0 && GetWindowTextA(child, text, sizeof text) > 0) {
+    *reinterpret_cast<String*>(lp) = text;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK answerBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = FindWindowA("#32770", seen.caption);
+  if (!box) {
+    givenUp(timer);
+    return;
+  }
+  KillTimer(nullptr, timer);
+  seen.found = true;
+  seen.owner = GetWindow(box, GW_OWNER);
+  EnumChildWindows(box, findStatic, reinterpret_cast<LPARAM>(&seen.text));
+  PostMessageA(box, WM_COMMAND, IDNO, 0);
+}
+
+// The file name box of the explorer-style dialog (cmb13), or the older edit
+// box (edt1).
+void CALLBACK answerFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = FindWindowA("#32770", seen.caption);
+  if (!dialog) {
+    givenUp(timer);
+    return;
+  }
+  KillTimer(nullptr, timer);
+  seen.found = true;
+  HWND types = GetDlgItem(dialog, 0x470);  // cmb1: the filter entries
+  if (types) seen.filterEntries = static_cast<int>(SendMessageA(types, CB_GETCOUNT, 0, 0));
+  HWND name = GetDlgItem(dialog, 0x47C);
+  if (!name) name = GetDlgItem(dialog, 0x480);
+  SetWindowTextA(name, seen.typed);
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
+class SystemResponderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application.Initialize();
+    Application.setTitle("Layer Test");
+    Application.CreateForm(main);
+    seen = Seen{};
+  }
+  void TearDown() override { Application.DestroyForms(); }
+  layer_test::SampleForm* main = nullptr;
+};
+
+TEST_F(SystemResponderTest, AMessageBoxIsOwnedByTheActiveWindow) {
+  main->Show();
+  seen.caption = "Uninstall Carvelle?";
+  SetTimer(nullptr, 0, 50, answerBox);
+  int button = Application.MessageBox("Are you sure?", "Uninstall Carvelle?", MB_YESNO);
+  EXPECT_TRUE(seen.found);
+  EXPECT_EQ(button, IDNO);
+  EXPECT_EQ(seen.text, "Are you sure?");
+  EXPECT_EQ(seen.owner, main->Handle());
+}
+
+TEST_F(SystemResponderTest, WithoutAnActiveWindowTheApplicationWindowOwnsIt) {
+  seen.caption = "Carvelle Report";
+  SetTimer(nullptr, 0, 50, answerBox);
+  Application.MessageBox("Nothing is shown.", "Carvelle Report", MB_YESNO);
+  EXPECT_TRUE(seen.found);
+  EXPECT_EQ(seen.owner, Application.Handle());
+}
+
+TEST_F(SystemResponderTest, TheSaveDialogAppendsTheDefaultExtension) {
+  struct Case {
+    const char* typed;
+    const char* defaultExt;
+    int filterIndex;
+    const char* chosen;
+  } cases[] = {
+      {"mypage", "htm", 1, "mypage.htm"},
+      {"mypage.html", "htm", 1, "mypage.html"},
+      {"mypage", "exe", 2, "mypage.exe"},
+      {"mypage", "", 1, "mypage"},
+  };
+  testing_support::TempFolder folder;
+  main->Show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TSaveDialog dialog;
+    dialog.Title = "Finished Puzzle Path and Filename";
+    dialog.Filter = "Web Pages (*.html,*.htm)|*.html;*.htm|Program Files (*.exe)|*.exe";
+    dialog.DefaultExt = c.defaultExt;
+    dialog.FilterIndex = c.filterIndex;
+    String typed = folder / c.typed;
+    seen = Seen{};
+    seen.caption = "Finished Puzzle Path and Filename";
+    seen.typed = typed.c_str();
+    SetTimer(nullptr, 0, 100, answerFileDialog);
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_TRUE(seen.found);
+    EXPECT_EQ(seen.filterEntries, 2);
+    EXPECT_EQ(dialog.FileName, folder / c.chosen);
+    EXPECT_EQ(dialog.FilterIndex, c.filterIndex);
+  }
+}
+
+}  // namespace
