@@ -29,7 +29,9 @@ class TZipPack : public TComponent {
 
   // Writes stub + block + zip archive to output. Returns the number of files
   // written; raises with the platform's texts on failure, after deleting a
-  // partly written output and the temporary file.
+  // partly written output and the temporary file. Without ZIP64 the whole
+  // archive must stay below 4 GB: a file that would pass that is refused by
+  // name. FilesList is empty afterwards, whether or not the call succeeded.
   int BuildSfxArchive(const String& stub, const String& output, const void* block, unsigned length);
 };
 

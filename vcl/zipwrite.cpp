@@ -2,7 +2,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <deque>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace vcl {
 namespace {
@@ -28,6 +32,70 @@ struct DeflateStream {
     if (open) deflateEnd(&z);
   }
 };
+
+constexpr std::size_t kChunkSize = 512 * 1024;
+constexpr std::size_t kWindow = 32 * 1024;  // deflate's reach back
+
+unsigned compressionWorkers() {
+  unsigned n = std::thread::hardware_concurrency();
+  return n < 1 ? 1 : n > 8 ? 8 : n;
+}
+
+// Reads up to a chunk; less only at the end of the source.
+std::vector<std::uint8_t> readChunk(ZipSource& source) {
+  std::vector<std::uint8_t> chunk(kChunkSize);
+  std::size_t got = 0;
+  while (got < kChunkSize) {
+    std::size_t n = source.read(chunk.data() + got, std::min(kBlockSize, kChunkSize - got));
+    if (n == 0) break;
+    got += n;
+  }
+  chunk.resize(got);
+  return chunk;
+}
+
+// The last 32 KB of the bytes so far.
+std::vector<std::uint8_t> tail(const std::vector<std::uint8_t>& dictionary, const std::vector<std::uint8_t>& chunk) {
+  std::vector<std::uint8_t> joined;
+  if (chunk.size() < kWindow) joined = dictionary;
+  joined.insert(joined.end(), chunk.end() - std::min(chunk.size(), kWindow), chunk.end());
+  if (joined.size() > kWindow) joined.erase(joined.begin(), joined.end() - kWindow);
+  return joined;
+}
+
+struct Deflated {
+  std::vector<std::uint8_t> bytes;
+  std::uint32_t crc = 0;
+  std::size_t size = 0;
+};
+
+Deflated deflateChunk(int level, std::vector<std::uint8_t> chunk, std::vector<std::uint8_t> dictionary, bool last) {
+  Deflated out;
+  DeflateStream stream;
+  // Negative window bits: a raw deflate stream, as zip's method 8 holds.
+  if (deflateInit2(&stream.z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw EZipPackError("Not enough memory to compress");
+  stream.open = true;
+  if (!dictionary.empty())
+    deflateSetDictionary(&stream.z, dictionary.data(), static_cast<uInt>(dictionary.size()));
+  out.bytes.resize(deflateBound(&stream.z, static_cast<uLong>(chunk.size())) + 16);
+  stream.z.next_in = chunk.data();
+  stream.z.avail_in = static_cast<uInt>(chunk.size());
+  std::size_t produced = 0;
+  for (;;) {
+    stream.z.next_out = out.bytes.data() + produced;
+    stream.z.avail_out = static_cast<uInt>(out.bytes.size() - produced);
+    int result = deflate(&stream.z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    if (result == Z_STREAM_ERROR) throw EZipPackError("The compressor failed");
+    produced = out.bytes.size() - stream.z.avail_out;
+    if (last ? result == Z_STREAM_END : stream.z.avail_out > 0) break;
+    out.bytes.resize(out.bytes.size() * 2);
+  }
+  out.bytes.resize(produced);
+  out.crc = crc32(0, chunk.data(), static_cast<uInt>(chunk.size()));
+  out.size = chunk.size();
+  return out;
+}
 
 }  // namespace
 
@@ -55,6 +123,10 @@ void ZipWriter::add(const ZipEntryInfo& info, ZipSource& source) {
                         std::to_string(kZipMaxEntries) + " files");
   if (info.name.size() > 0xFFFF) throw EZipPackError("Cannot pack " + info.path + ": its name is too long");
 
+  if (level_ < Z_DEFAULT_COMPRESSION || level_ > Z_BEST_COMPRESSION)
+    throw EZipPackError("Cannot pack " + info.path + ": compression level " + std::to_string(level_) +
+                        " is not available");
+
   Entry entry;
   entry.info = info;
   entry.headerOffset = sink_.position();
@@ -76,37 +148,42 @@ void ZipWriter::add(const ZipEntryInfo& info, ZipSource& source) {
     checkRoom(info, header.size());
     append(header);
 
-    DeflateStream stream;
-    // Negative window bits: a raw deflate stream, as zip's method 8 holds.
-    if (deflateInit2(&stream.z, level_, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-      throw EZipPackError("Cannot pack " + info.path + ": compression level " + std::to_string(level_) +
-                          " is not available");
-    stream.open = true;
-    auto in = std::make_unique<std::uint8_t[]>(kBlockSize);
-    std::vector<std::uint8_t> out(kBlockSize);
+    // The file goes in chunks, each deflated on its own with the 32 KB
+    // before it as the dictionary and ended by a sync flush, so the chunks'
+    // streams joined are one deflate stream (the last ends with Z_FINISH).
+    // The chunks are fixed, so the bytes written do not depend on how many
+    // workers compress them; they are written in order as they come back.
+    const unsigned workers = compressionWorkers();
+    std::deque<std::future<Deflated>> pending;
     std::uint32_t crc = crc32(0, nullptr, 0);
-    int flush = Z_NO_FLUSH;
-    do {
-      std::size_t n = source.read(in.get(), kBlockSize);
-      e.size += n;
+    auto writeNext = [&] {
+      Deflated done = pending.front().get();
+      pending.pop_front();
+      crc = crc32_combine(crc, done.crc, static_cast<z_off_t>(done.size));
+      for (std::size_t at = 0; at < done.bytes.size(); at += kBlockSize) {
+        std::vector<std::uint8_t> piece(done.bytes.begin() + at,
+                                        done.bytes.begin() + std::min(at + kBlockSize, done.bytes.size()));
+        checkRoom(info, piece.size());
+        e.compressedSize += piece.size();
+        append(piece);
+      }
+    };
+    std::vector<std::uint8_t> chunk = readChunk(source);
+    std::vector<std::uint8_t> dictionary;
+    for (;;) {
+      std::vector<std::uint8_t> following = chunk.size() < kChunkSize ? std::vector<std::uint8_t>() : readChunk(source);
+      const bool last = following.empty();
+      e.size += chunk.size();
       if (e.size > kZipMaxField) RaiseZipTooLarge(info.path);
-      crc = crc32(crc, in.get(), static_cast<uInt>(n));
-      stream.z.next_in = in.get();
-      stream.z.avail_in = static_cast<uInt>(n);
-      if (n == 0) flush = Z_FINISH;
-      do {
-        out.resize(kBlockSize);
-        stream.z.next_out = out.data();
-        stream.z.avail_out = static_cast<uInt>(kBlockSize);
-        deflate(&stream.z, flush);
-        out.resize(kBlockSize - stream.z.avail_out);
-        if (!out.empty()) {
-          e.compressedSize += out.size();
-          checkRoom(info, out.size());
-          append(out);
-        }
-      } while (stream.z.avail_out == 0);
-    } while (flush != Z_FINISH);
+      std::vector<std::uint8_t> nextDictionary = last ? std::vector<std::uint8_t>() : tail(dictionary, chunk);
+      pending.push_back(std::async(workers > 1 ? std::launch::async : std::launch::deferred, deflateChunk, level_,
+                                   std::move(chunk), std::move(dictionary), last));
+      if (last) break;
+      dictionary = std::move(nextDictionary);
+      chunk = std::move(following);
+      while (pending.size() > workers) writeNext();
+    }
+    while (!pending.empty()) writeNext();
     e.crc = crc;
 
     std::uint8_t sizes[12];

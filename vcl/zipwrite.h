@@ -53,6 +53,9 @@ constexpr std::size_t kZipMaxEntries = 0xFFFE;
 // The error for a file that would take an archive past those limits.
 [[noreturn]] void RaiseZipTooLarge(const String& path);
 
+// Reading the source, writing the sink and onBlock happen on the caller's
+// thread; only the deflating of fixed 512 KB chunks runs on worker threads
+// (at most 8), so the bytes written do not depend on the machine.
 class ZipWriter {
  public:
   // onBlock runs after every block that goes to the sink.

@@ -127,6 +127,14 @@ TEST_F(ZipPack, WritesStubBlockAndOneEntryWithOffsetsFromTheFirstByte) {
   EXPECT_EQ(readFile(dir / "puzzle.exe"), player);
 }
 
+TEST_F(ZipPack, ATimeBeforeNineteenEightyIsStoredAsTheEarliest) {
+  setLocalWriteTime(dir / "puzzle.exe", 1975, 3, 1, 12, 0, 0);
+  pack(dir / "out.exe");
+  const ZipReadEntry e = readZip(readFile(dir / "out.exe")).entries.at(0);
+  EXPECT_EQ(e.date, 0 << 9 | 1 << 5 | 1);
+  EXPECT_EQ(e.time, 0);
+}
+
 TEST_F(ZipPack, DefaultsAndTheSystemTemporaryFolder) {
   TZipPack fresh;
   EXPECT_EQ(fresh.PackLevel, 6);

@@ -121,19 +121,23 @@ TEST(ZipWriter, EntriesInOrderWhateverTheirSizes) {
   const Bytes small = {'h', 'i'};
   const Bytes large = playerLike(300000, 400000, 3);  // many blocks in and out
   const Bytes random = playerLike(200000, 0, 4);      // does not compress
+  // Sizes at and just past whole multiples of 512 KB.
+  const Bytes whole = playerLike(1 << 19, 1 << 19, 5);
+  const Bytes past = playerLike((1 << 19) + 1, 0, 6);
   MemorySink sink(Bytes{'M', 'Z'});
   ZipWriter writer(sink, 6);
   const std::pair<const char*, const Bytes*> files[] = {
-      {"empty.txt", &empty}, {"small.txt", &small}, {"large.bin", &large}, {"random.bin", &random}};
+      {"empty.txt", &empty},   {"small.txt", &small}, {"large.bin", &large},
+      {"random.bin", &random}, {"whole.bin", &whole}, {"past.bin", &past}};
   for (const auto& [name, bytes] : files) {
     MemorySource source(*bytes, 1000);  // short reads must not end an entry
     writer.add(entryInfo(name), source);
   }
   writer.finish();
-  EXPECT_EQ(writer.count(), 4u);
+  EXPECT_EQ(writer.count(), 6u);
   const auto archive = readZip(sink.bytes);
-  ASSERT_EQ(archive.entries.size(), 4u);
-  for (std::size_t i = 0; i < 4; ++i) {
+  ASSERT_EQ(archive.entries.size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(archive.entries[i].name, files[i].first);
     EXPECT_EQ(archive.entries[i].data, *files[i].second) << files[i].first;
   }
