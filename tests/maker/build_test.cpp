@@ -151,6 +151,7 @@ TEST_F(Build, NamesFoldersFilesAndSummariesOfEachOutputBox) {
                                                               : bothSummary(picture, exe, page);
     EXPECT_EQ(asked(), std::vector<std::string>{"Carvelle|" + summary});
     EXPECT_EQ(message(0).flags, static_cast<unsigned>(MB_OK));
+    EXPECT_EQ(cursorAt(0), vcl::crDefault);
     EXPECT_EQ(pfmain->compiledok, c.target != Target::Web);
     EXPECT_EQ(pfmain->webbuilt, c.target == Target::Web);
     EXPECT_TRUE(pfmain->testbutton.Enabled());
@@ -226,6 +227,8 @@ TEST_F(Build, EachCheckStopsTheBuildWithItsMessageAndNothingWrittenOrDeleted) {
       text.replace(at, 6, upper(program.substr(0, 1)) + program.substr(1));
     EXPECT_EQ(asked(), std::vector<std::string>{check.caption + "|" + text});
     EXPECT_EQ(message(0).flags, static_cast<unsigned>(MB_OK));
+    // The checks come before the hourglass.
+    EXPECT_EQ(cursorAt(0), vcl::crDefault);
     EXPECT_EQ(snapshot({pics, out, programFolder()}), before);
     EXPECT_EQ(readText(workingPlayer()), "an earlier working player");
     EXPECT_EQ(optmenu->outputbox.Text(), check.box);
@@ -421,6 +424,7 @@ TEST_F(Build, APlayerThatCannotBeCopiedIsReportedWithTheSystemsReason) {
 
   build(pfmain->bothbutton, "D:\\out\\");
 
+  EXPECT_EQ(cursorAt(0), vcl::crDefault);
   EXPECT_EQ(asked(), std::vector<std::string>{"Cannot Copy Player|The working player " + workingPlayer() +
                                               " could not be made from " + support("runtime.dll") + ".  " +
                                               reason + "."});
@@ -438,6 +442,7 @@ TEST_F(Build, AFailedPackingIsReportedAndTheWindowIsReadyAgain) {
   EXPECT_EQ(message(0).caption, "Carvelle");
   EXPECT_EQ(message(0).text, "Cannot create file D:\\out\\cat.exe");
   EXPECT_EQ(message(0).flags, static_cast<unsigned>(MB_OK | MB_ICONSTOP));
+  EXPECT_EQ(cursorAt(0), vcl::crDefault);
   // The page that this build wrote goes on this way out too.
   EXPECT_EQ(filesIn(out), std::vector<std::string>{"cat.exe"});
   EXPECT_FALSE(pfmain->testbutton.Enabled());

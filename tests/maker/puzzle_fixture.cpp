@@ -74,8 +74,14 @@ Bytes entryBytes(const Bytes& player, const PayloadEntry& entry) {
   return Bytes(player.begin() + entry.start, player.begin() + entry.finish);
 }
 
+int CursorWatch::messageBox(const vcl::MessageBoxRequest& request) {
+  cursors.push_back(vcl::Screen.Cursor());
+  return person_.messageBox(request);
+}
+
 void PuzzleTest::SetUp() {
   ProgramTest::SetUp();
+  vcl::setResponder(&watch);
   ASSERT_TRUE(vcl::DirectoryExists("D:\\")) << "the test prefix maps no D: drive";
   removeTree(pics);
   removeTree(out);
@@ -100,6 +106,7 @@ void PuzzleTest::TearDown() {
   removeTree(pics);
   removeTree(out);
   ProgramTest::TearDown();
+  vcl::setResponder(&person);
 }
 
 void PuzzleTest::build(vcl::TRadioButton& target, const std::string& output) {

@@ -13,6 +13,8 @@
 #include "maker/pfform.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/testing.h"
+#include "vcl/responder.h"
+#include "vcl/screen.h"
 
 namespace makertests {
 
@@ -37,6 +39,23 @@ struct PayloadEntry {
 std::vector<PayloadEntry> readPayload(const Bytes& player);
 Bytes entryBytes(const Bytes& player, const PayloadEntry& entry);
 
+// Passes every question on to the scripted person, noting the screen's
+// cursor at the moment it is asked.
+class CursorWatch : public vcl::Responder {
+ public:
+  explicit CursorWatch(vcl::Responder& person) : person_(person) {}
+  int messageBox(const vcl::MessageBoxRequest& request) override;
+  vcl::FileDialogAnswer fileDialog(const vcl::FileDialogRequest& request) override {
+    return person_.fileDialog(request);
+  }
+  bool modalShown(vcl::TForm& form) override { return person_.modalShown(form); }
+
+  std::vector<vcl::TCursor> cursors;
+
+ private:
+  vcl::Responder& person_;
+};
+
 class PuzzleTest : public testing_support::ProgramTest {
  protected:
   void SetUp() override;
@@ -50,6 +69,8 @@ class PuzzleTest : public testing_support::ProgramTest {
   // The boxes since the last SetUp.
   std::size_t messageCount() const { return person.messages().size() - firstMessage_; }
   const vcl::MessageBoxRequest& message(std::size_t i) const { return person.messages().at(firstMessage_ + i); }
+  // The cursor while that box was up.
+  vcl::TCursor cursorAt(std::size_t i) const { return watch.cursors.at(firstMessage_ + i); }
 
   std::string support(const std::string& name) const { return programFolder() + name; }
 
@@ -58,6 +79,7 @@ class PuzzleTest : public testing_support::ProgramTest {
   const std::string picture = "C:\\pics\\cat.jpg";
   Bytes playerBytes;  // the stand-in player, as runtime.dll holds it
   Bytes pictureBytes;
+  CursorWatch watch{person};
 
  private:
   std::size_t firstMessage_ = 0;
