@@ -19,6 +19,7 @@ static bool cancelled = false;
 static vcl::String playerpath;
 static vcl::String mappath;
 static bool broken = false;
+static unsigned long playererror = 0;
 
 namespace {
 
@@ -85,14 +86,22 @@ void writemaprecord() {
 
 }  // namespace
 
+unsigned long playercopyerror() { return playererror; }
+
 void quietclose(CompileFile& file) {
   file.close();
   file.ioresult();
 }
 
 bool startplayer() {
-  if (!CopyFileA((programfolder() + "runtime.dll").c_str(), playerpath.c_str(), FALSE)) return false;
+  if (!CopyFileA((programfolder() + "runtime.dll").c_str(), playerpath.c_str(), FALSE)) {
+    playererror = GetLastError();
+    if (playererror == 0) playererror = ERROR_GEN_FAILURE;
+    return false;
+  }
   if (!outfile.openreadwrite(playerpath) || !outfile.seekend()) {
+    playererror = outfile.ioresult();
+    if (playererror == 0) playererror = ERROR_OPEN_FAILED;
     quietclose(outfile);
     DeleteFileA(playerpath.c_str());
     return false;
@@ -169,6 +178,7 @@ void writetrailer() {
 bool compilepayload(const vcl::String& htmlfile, const CompileSources& sources) {
   cancelled = false;
   broken = false;
+  playererror = 0;
   vcl::Screen.setCursor(vcl::crHourGlass);
   filecount = 0;
   playerpath = sources.tempexe;

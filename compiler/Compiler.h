@@ -22,6 +22,11 @@ struct CompileSources {
 // compilepuzzle with the form values handed in.
 bool compilepayload(const vcl::String& htmlfile, const CompileSources& sources);
 
+// Why the last compile could not make the working player from runtime.dll
+// (the system's error code of the copy or of opening the copy); 0 when it
+// could, or when no compile has run.
+unsigned long playercopyerror();
+
 // The compile's steps. They work on the module's state, set up by
 // compilepayload, and are called only from there.
 

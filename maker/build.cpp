@@ -3,6 +3,8 @@
 // packs the player.
 #include <windows.h>
 
+#include <string>
+
 #include "compiler/Compiler.h"
 #include "maker/optform.h"
 #include "maker/pfform.h"
@@ -80,6 +82,20 @@ String bothsummary(const String& picture, const String& exefile, const String& h
          picture + ".  You can also paste the contents of " + htmlfile + " into any other web page.";
 }
 
+// compilepuzzle, and the reason when it could not make the working player
+// at all: the compile itself says nothing then.
+bool compileplayer(const String& htmlfile) {
+  if (compilepuzzle(htmlfile)) return true;
+  if (const unsigned long error = playercopyerror()) {
+    String reason = SysErrorMessage(error);
+    if (reason.empty()) reason = "System error code " + std::to_string(error);
+    Application.MessageBox("The working player " + pfmain->tempexe + " could not be made from " + programfolder() +
+                               "runtime.dll.  " + reason + ".",
+                           "Cannot Copy Player", MB_OK);
+  }
+  return false;
+}
+
 }  // namespace
 
 void Tpfmain::compilebuttonClick(TObject* /*Sender*/) {
@@ -120,10 +136,21 @@ void Tpfmain::compilebuttonClick(TObject* /*Sender*/) {
   }
 
   Screen.setCursor(crHourGlass);
+  try {
+    makepuzzle();
+  } catch (...) {
+    // A failed packing (or any other failure past the checks): the report,
+    // then the window as after any other build that stopped.
+    Screen.setCursor(crDefault);
+    Application.HandleCurrentException();
+  }
+}
 
+void Tpfmain::makepuzzle() {
   // The two default names mean that no output name was chosen: the
   // picture's name is used, in the folder of the box.
-  const String output = outputbox.Text();
+  const String folder = programfolder();
+  const String output = optmenu->outputbox.Text();
   exefile = ExtractFileName(mainpicturebox.Text());
   if (!ExtractFileName(output).empty() && LowerCase(output) != LowerCase(folder + "default.exe") &&
       LowerCase(output) != LowerCase(folder + "default.html"))
@@ -149,39 +176,31 @@ void Tpfmain::compilebuttonClick(TObject* /*Sender*/) {
 
   String summary;
   webbuilt = false;
-  try {
-    if (webbutton.Checked()) {
-      webbuilt = true;
-      pictureinrightplace();
-      copyappletto(outputfolder);
-      testbutton.setEnabled(true);
-      tellbutton.setEnabled(true);
-      summary = websummary(mainpicturebox.Text(), htmlfile);
-    } else if (windowsbutton.Checked()) {
-      compiledok = compilepuzzle(htmlfile);
-      Screen.setCursor(crHourGlass);
-      try {
-        if (compiledok) makesfx();
-      } catch (...) {
-        if (pagewritten) DeleteFile(htmlfile);
-        throw;
-      }
-      if (pagewritten) DeleteFile(htmlfile);
-      if (compiledok) summary = windowssummary(exefile);
-    } else if (bothbutton.Checked()) {
-      pictureinrightplace();
-      copyappletto(outputfolder);
-      compiledok = compilepuzzle(htmlfile);
-      Screen.setCursor(crHourGlass);
+  if (webbutton.Checked()) {
+    webbuilt = true;
+    pictureinrightplace();
+    copyappletto(outputfolder);
+    testbutton.setEnabled(true);
+    tellbutton.setEnabled(true);
+    summary = websummary(mainpicturebox.Text(), htmlfile);
+  } else if (windowsbutton.Checked()) {
+    compiledok = compileplayer(htmlfile);
+    Screen.setCursor(crHourGlass);
+    try {
       if (compiledok) makesfx();
-      if (compiledok) summary = bothsummary(mainpicturebox.Text(), exefile, htmlfile);
+    } catch (...) {
+      if (pagewritten) DeleteFile(htmlfile);
+      throw;
     }
-  } catch (const std::exception& e) {
-    // A failed packing: the report, then the window as after any other
-    // build that stopped.
-    Screen.setCursor(crDefault);
-    Application.HandleException(e);
-    return;
+    if (pagewritten) DeleteFile(htmlfile);
+    if (compiledok) summary = windowssummary(exefile);
+  } else if (bothbutton.Checked()) {
+    pictureinrightplace();
+    copyappletto(outputfolder);
+    compiledok = compileplayer(htmlfile);
+    Screen.setCursor(crHourGlass);
+    if (compiledok) makesfx();
+    if (compiledok) summary = bothsummary(mainpicturebox.Text(), exefile, htmlfile);
   }
 
   if (compiledok) {

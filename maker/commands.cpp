@@ -2,6 +2,8 @@
 // product's address and Uninstall.
 #include <windows.h>
 
+#include <string>
+
 #include "maker/pfform.h"
 #include "vcl/app.h"
 #include "vcl/files.h"
@@ -10,7 +12,7 @@ using namespace vcl;
 
 namespace {
 
-const char helppieces[][480] = {
+const char* const helppieces[] = {
     "Carvelle - Help",
     "You can make a puzzle as easily as clicking the \"Browse\" button next to the \"Picture File\" field, and "
     "selecting any standard .JPG, .BMP or .GIF image.  Then click the \"Make Puzzle\" button, and the puzzle is "
@@ -104,9 +106,10 @@ void Tpfmain::uninstallbuttonClick(TObject* /*Sender*/) {
   if (DeleteFile(self)) {
     ShowMessage("Carvelle has been removed.");
   } else {
-    const DWORD reason = GetLastError();
-    ShowMessage("Carvelle has not been removed: " + self + " could not be deleted.  " + SysErrorMessage(reason) +
-                ".");
+    const DWORD error = GetLastError();
+    String reason = SysErrorMessage(error);
+    if (reason.empty()) reason = "System error code " + std::to_string(error);
+    ShowMessage("Carvelle has not been removed: " + self + " could not be deleted.  " + reason + ".");
   }
   // A quit request, not a close of the main window: its close handler does
   // not run, so the working player stays.

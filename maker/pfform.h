@@ -97,6 +97,9 @@ class Tpfmain : public Trootdlg {
 
   // The build's steps.
   void pictureinrightplace();
+  // Make Puzzle once its checks have passed: the names, the page, the
+  // targets, the summary.
+  void makepuzzle();
   PageResult makehtml(const vcl::String& htmlfile);
   void makesfx();
   void tellfriend(const vcl::String& exefile);
