@@ -145,6 +145,20 @@ TEST_F(Compile, MissingFilesAreReportedInPayloadOrderAndTheCompileGoesOn) {
   EXPECT_FALSE(exists(program / mapfilename));
 }
 
+// A box of blanks is not empty: its text goes to the compile as it stands
+// and, naming no file, is reported as missing.
+TEST_F(Compile, BlankBoxesAreTakenAsTheyStand) {
+  sources.opening = " ";
+  sources.closing = "   ";
+  sources.sound = "\t";
+  EXPECT_FALSE(compile());
+  EXPECT_EQ(messages(), (std::vector<std::string>{notfound(" "), notfound("   "), notfound("\t")}));
+  std::vector<std::string> expected{page, picture};
+  for (const auto& f : fixed()) expected.push_back(f);
+  EXPECT_EQ(names(), expected);
+  expectcontents();
+}
+
 TEST_F(Compile, NothingRecordedLeavesTheMarkerRightAfterThePlayer) {
   DeleteFileA(page.c_str());
   DeleteFileA(picture.c_str());
