@@ -127,7 +127,10 @@ void addfile(const vcl::String& path) {
   // left out without a word.
   if (!source.openread(path)) return;
   std::int64_t length = 0;
-  if (!source.size(length)) {
+  if (source.samefile(outfile)) {
+    // Its copy would read back every block just written, without end.
+    breakoff("File: " + path + ", is the working player itself");
+  } else if (!source.size(length)) {
     cannotread(path, source.ioresult());
   } else if (!offsetfits(start + length)) {
     toolarge(path);

@@ -85,6 +85,13 @@ bool CompileFile::seekend() {
   return size(bytes) && seek(bytes);
 }
 
+bool CompileFile::samefile(const CompileFile& other) const {
+  BY_HANDLE_FILE_INFORMATION mine, theirs;
+  return GetFileInformationByHandle(handle_, &mine) && GetFileInformationByHandle(other.handle_, &theirs) &&
+         mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber && mine.nFileIndexHigh == theirs.nFileIndexHigh &&
+         mine.nFileIndexLow == theirs.nFileIndexLow;
+}
+
 unsigned long CompileFile::ioresult() { return std::exchange(error_, 0); }
 
 void CompileFile::close() {

@@ -159,6 +159,29 @@ TEST_F(Compile, BlankBoxesAreTakenAsTheyStand) {
   expectcontents();
 }
 
+// An option box that names the working player, by its path or another
+// spelling of it: the copy would read back what it writes without end.
+TEST_F(Compile, TheWorkingPlayerAsAPayloadFileIsRefused) {
+  makeFolder(work / "sub");
+  const std::string spellings[] = {sources.tempexe, work / "SUB\\..\\PUZZLE.EXE"};
+  for (const std::string& named : spellings) {
+    SCOPED_TRACE(named);
+    Person one;
+    sources.sound = named;
+    EXPECT_FALSE(compile());
+    ASSERT_EQ(one.messages().size(), 1u);
+    EXPECT_EQ(one.messages()[0].caption, "Compilation Failed");
+    EXPECT_EQ(one.messages()[0].text, "File: " + named + ", is the working player itself.  Compilation Cancelled");
+    EXPECT_FALSE(exists(sources.tempexe));
+    EXPECT_FALSE(exists(program / mapfilename));
+  }
+  // The same name for another file in another folder is no obstacle.
+  sources.sound = program / "puzzle.exe";
+  writeFile(sources.sound, pattern(3000, 4));
+  EXPECT_TRUE(compile());
+  expectcontents();
+}
+
 TEST_F(Compile, NothingRecordedLeavesTheMarkerRightAfterThePlayer) {
   DeleteFileA(page.c_str());
   DeleteFileA(picture.c_str());
