@@ -20,6 +20,10 @@ static vcl::String playerpath;
 static vcl::String mappath;
 static bool broken = false;
 static unsigned long playererror = 0;
+// The directory's size so far: with the end marker it follows the last
+// file, and the whole working player must stay within signed 32-bit
+// positions for the player to reach its end.
+static std::int64_t directorysize = 0;
 
 namespace {
 
@@ -61,14 +65,15 @@ void discard() {
 }
 
 // Copies one open payload file to the end of outfile, block by block; each
-// block is written straight after its read.
-void copyblocks(CompileFile& source, const vcl::String& path, std::int64_t at) {
+// block is written straight after its read. behind is what must still fit
+// after the file: the directory and the end marker.
+void copyblocks(CompileFile& source, const vcl::String& path, std::int64_t at, std::int64_t behind) {
   static std::uint8_t buffer[buffersize];
   for (;;) {
     std::uint32_t n = 0;
     if (!source.read(buffer, buffersize, n)) return cannotread(path, source.ioresult());
     if (n == 0) return;
-    if (!offsetfits(at + n)) return toolarge(path);
+    if (!offsetfits(at + n + behind)) return toolarge(path);
     std::uint32_t w = 0;
     if (!outfile.write(buffer, n, w)) return cannotwrite(playerpath, outfile.ioresult());
     at += n;
@@ -127,12 +132,17 @@ void addfile(const vcl::String& path) {
   // left out without a word.
   if (!source.openread(path)) return;
   std::int64_t length = 0;
-  if (!source.size(length)) {
+  const std::int64_t entrysize = static_cast<std::int64_t>(9 + maprec.name.size());
+  const std::int64_t behind = directorysize + entrysize + static_cast<std::int64_t>(endmarker.size());
+  if (source.samefile(outfile)) {
+    // Its copy would read back every block just written, without end.
+    breakoff("File: " + path + ", is the working player itself");
+  } else if (!source.size(length)) {
     cannotread(path, source.ioresult());
-  } else if (!offsetfits(start + length)) {
+  } else if (!offsetfits(start + length + behind)) {
     toolarge(path);
   } else {
-    copyblocks(source, path, start);
+    copyblocks(source, path, start, behind);
   }
   quietclose(source);
   if (broken) return;
@@ -141,7 +151,9 @@ void addfile(const vcl::String& path) {
   if (!outfile.position(finish)) return cannotwrite(playerpath, outfile.ioresult());
   maprec.finish = static_cast<std::int32_t>(finish);
   writemaprecord();
-  if (!broken) filecount = filecount + 1;
+  if (broken) return;
+  filecount = filecount + 1;
+  directorysize += entrysize;
 }
 
 void writedirectory() {
@@ -181,6 +193,7 @@ bool compilepayload(const vcl::String& htmlfile, const CompileSources& sources) 
   playererror = 0;
   vcl::Screen.setCursor(vcl::crHourGlass);
   filecount = 0;
+  directorysize = 0;
   playerpath = sources.tempexe;
   mappath = programfolder() + mapfilename;
 

@@ -85,6 +85,16 @@ bool CompileFile::seekend() {
   return size(bytes) && seek(bytes);
 }
 
+bool CompileFile::samefile(const CompileFile& other) const {
+  BY_HANDLE_FILE_INFORMATION mine, theirs;
+  if (!GetFileInformationByHandle(handle_, &mine) || !GetFileInformationByHandle(other.handle_, &theirs))
+    return false;
+  // Some network redirectors give every file the index 0: that tells nothing.
+  if (mine.nFileIndexHigh == 0 && mine.nFileIndexLow == 0) return false;
+  return mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber && mine.nFileIndexHigh == theirs.nFileIndexHigh &&
+         mine.nFileIndexLow == theirs.nFileIndexLow;
+}
+
 unsigned long CompileFile::ioresult() { return std::exchange(error_, 0); }
 
 void CompileFile::close() {

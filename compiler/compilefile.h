@@ -29,6 +29,9 @@ class CompileFile {
   bool size(std::int64_t& bytes);
   bool seek(std::int64_t offset);
   bool seekend();
+  // True when both are open on the same file, whatever the paths they were
+  // opened by.
+  bool samefile(const CompileFile& other) const;
 
   // The system's code of the last failure, 0 when none; taking it clears it.
   unsigned long ioresult();

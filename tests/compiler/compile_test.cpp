@@ -145,6 +145,43 @@ TEST_F(Compile, MissingFilesAreReportedInPayloadOrderAndTheCompileGoesOn) {
   EXPECT_FALSE(exists(program / mapfilename));
 }
 
+// A box of blanks is not empty: its text goes to the compile as it stands
+// and, naming no file, is reported as missing.
+TEST_F(Compile, BlankBoxesAreTakenAsTheyStand) {
+  sources.opening = " ";
+  sources.closing = "   ";
+  sources.sound = "\t";
+  EXPECT_FALSE(compile());
+  EXPECT_EQ(messages(), (std::vector<std::string>{notfound(" "), notfound("   "), notfound("\t")}));
+  std::vector<std::string> expected{page, picture};
+  for (const auto& f : fixed()) expected.push_back(f);
+  EXPECT_EQ(names(), expected);
+  expectcontents();
+}
+
+// An option box that names the working player, by its path or another
+// spelling of it: the copy would read back what it writes without end.
+TEST_F(Compile, TheWorkingPlayerAsAPayloadFileIsRefused) {
+  makeFolder(work / "sub");
+  const std::string spellings[] = {sources.tempexe, work / "SUB\\..\\PUZZLE.EXE"};
+  for (const std::string& named : spellings) {
+    SCOPED_TRACE(named);
+    Person one;
+    sources.sound = named;
+    EXPECT_FALSE(compile());
+    ASSERT_EQ(one.messages().size(), 1u);
+    EXPECT_EQ(one.messages()[0].caption, "Compilation Failed");
+    EXPECT_EQ(one.messages()[0].text, "File: " + named + ", is the working player itself.  Compilation Cancelled");
+    EXPECT_FALSE(exists(sources.tempexe));
+    EXPECT_FALSE(exists(program / mapfilename));
+  }
+  // The same name for another file in another folder is no obstacle.
+  sources.sound = program / "puzzle.exe";
+  writeFile(sources.sound, pattern(3000, 4));
+  EXPECT_TRUE(compile());
+  expectcontents();
+}
+
 TEST_F(Compile, NothingRecordedLeavesTheMarkerRightAfterThePlayer) {
   DeleteFileA(page.c_str());
   DeleteFileA(picture.c_str());
@@ -188,22 +225,56 @@ TEST_F(Compile, ReadFailureFailsNamingTheFile) {
   EXPECT_FALSE(exists(program / mapfilename));
 }
 
-TEST_F(Compile, FileThatWouldPassSigned32BitOffsetsIsRefused) {
-  sources.sound = work / "huge.wav";
-  HANDLE f = CreateFileA(sources.sound.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+// A sparse file: its size counts, no disk space is used.
+void makesparse(const std::string& path, std::int64_t bytes) {
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(f, INVALID_HANDLE_VALUE);
   LARGE_INTEGER size;
-  // Behind the player, the page and the picture, one byte too many.
-  size.QuadPart = maxoffset - (3000 + 900 + 5000) + 1;
+  size.QuadPart = bytes;
   ASSERT_TRUE(SetFilePointerEx(f, size, nullptr, FILE_BEGIN));
   ASSERT_TRUE(SetEndOfFile(f));
   CloseHandle(f);
-  EXPECT_FALSE(compile());
-  DeleteFileA(sources.sound.c_str());
-  EXPECT_EQ(messages(), (std::vector<std::string>{"Compilation Failed|File: " + sources.sound +
-                                                  ", does not fit: a Windows puzzle cannot pass 2,147,483,647 "
-                                                  "bytes.  Compilation Cancelled"}));
-  EXPECT_FALSE(exists(sources.tempexe));
+}
+
+// The player reaches its directory through the end of its own file, so the
+// whole working player, the directory and the end marker included, stays
+// within signed 32-bit positions. Refused before a byte of the file is copied.
+TEST_F(Compile, FileThatWouldTakeTheWorkingPlayerPast2GBIsRefused) {
+  const std::int64_t before = static_cast<std::int64_t>(player.size()) + 900 + 5000;  // player, page, picture
+  const std::int64_t supports = 3100 + 4500 + 700;
+  const std::int64_t entries =
+      9 + static_cast<std::int64_t>(page.size()) + 9 + static_cast<std::int64_t>(picture.size());
+  std::int64_t supportentries = 0;
+  for (const auto& f : fixed()) supportentries += 9 + static_cast<std::int64_t>(f.size());
+  const std::string sound = work / "huge.wav", example = support("example.jpg");
+  const std::int64_t exampleentry = 9 + static_cast<std::int64_t>(example.size());
+  struct Case {
+    const char* what;
+    std::string path;
+    std::int64_t size;
+  };
+  const Case cases[] = {
+      // The sound's end offset one past what a signed 32-bit field holds.
+      {"sound past the offsets", sound, maxoffset - before + 1},
+      // The last file ends within the offsets, but its directory and the end
+      // marker would take the file one byte past.
+      {"last file, directory past", example,
+       maxoffset - (before + supports) - (entries + supportentries + exampleentry + 4) + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Person one;
+    sources.sound = c.path == sound ? sound : "";
+    makesparse(c.path, c.size);
+    EXPECT_FALSE(compile());
+    DeleteFileA(c.path.c_str());
+    ASSERT_EQ(one.messages().size(), 1u);
+    EXPECT_EQ(one.messages()[0].caption, "Compilation Failed");
+    EXPECT_EQ(one.messages()[0].text, "File: " + c.path +
+                                          ", does not fit: a Windows puzzle cannot pass 2,147,483,647 bytes.  "
+                                          "Compilation Cancelled");
+    EXPECT_FALSE(exists(sources.tempexe));
+  }
 }
 
 }  // namespace

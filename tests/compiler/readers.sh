@@ -91,3 +91,22 @@ grep -qx "Type = zip" <<<"$slt" || fail "7z type: $slt"
 grep -qx "Path = puzzle.exe" <<<"$slt" || fail "7z path: $slt"
 grep -qx "Method = Deflate" <<<"$slt" || fail "7z method: $slt"
 echo "7z: Everything is Ok"
+
+# The entry's time is the working player's last write in MS-DOS form, local
+# time: the same instant packed in zones east and west of UTC reads back as
+# each zone's wall clock (two-second steps). Zones without daylight saving,
+# since the system converts with the bias in force now; written as POSIX
+# rules, so that no time zone database is needed.
+touch -d '2025-06-15 10:20:31 UTC' "$work/windows/puzzle.exe"
+for zone in UTC0 JST-9 IST-5:30 HST10; do
+  zoned="$work/output/zoned.exe"
+  line="$(TZ="$zone" pack "$zoned")" || fail "makesfx_run in $zone: $line"
+  python3 - "$zoned" "$zone" <<'PY' || fail "the entry's time in $zone"
+import sys, zipfile
+expected = {"UTC0": (2025, 6, 15, 10, 20, 30), "JST-9": (2025, 6, 15, 19, 20, 30),
+            "IST-5:30": (2025, 6, 15, 15, 50, 30), "HST10": (2025, 6, 15, 0, 20, 30)}[sys.argv[2]]
+got = zipfile.ZipFile(sys.argv[1]).infolist()[0].date_time
+assert got == expected, (sys.argv[2], got, expected)
+print("local time in", sys.argv[2], got)
+PY
+done

@@ -4,6 +4,10 @@
 
 #include <cstring>
 #include <random>
+#include <set>
+#include <thread>
+
+#include <zlib.h>
 
 #include "tests/support/zipread.h"
 
@@ -161,6 +165,59 @@ TEST(ZipWriter, LetsTheCallerRunAfterEveryBlock) {
   // 1 MB of random bytes deflates to more than 16 blocks of 64 KB.
   EXPECT_GE(blocks, 17);
   EXPECT_TRUE(grew);
+}
+
+// zlib's own level-6 raw deflate of the whole input in one stream.
+std::size_t singleStreamSize(const Bytes& data) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  Bytes out(deflateBound(&z, static_cast<uLong>(data.size())));
+  z.next_in = const_cast<Bytef*>(data.data());
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  std::size_t size = z.total_out;
+  deflateEnd(&z);
+  return size;
+}
+
+// Several chunks go to the workers at once; whatever the sizes of the reads,
+// the archive comes out byte for byte the same, its entry as small as one
+// level-6 stream of the file, and every block is handed on by the caller's
+// own thread.
+TEST(ZipWriter, WorkersChangeNeitherTheBytesNorTheThreadThatRunsBetweenBlocks) {
+  // Random bytes, then text of random words: the text tells a fast level
+  // from level 6.
+  Bytes data = playerLike(1 << 20, 0, 9);
+  std::mt19937 random(5);
+  std::vector<std::string> words(400);
+  for (auto& word : words)
+    for (unsigned n = 2 + random() % 8; n > 0; --n) word += static_cast<char>('a' + random() % 26);
+  while (data.size() < (4u << 20)) {
+    const std::string& word = words[random() % words.size()];
+    data.insert(data.end(), word.begin(), word.end());
+    data.push_back(' ');
+  }
+  std::vector<Bytes> archives;
+  std::set<std::thread::id> threads;
+  for (std::size_t readSize : {997u, 65536u, 1u << 20}) {
+    MemorySink sink(Bytes{'M', 'Z'});
+    ZipWriter writer(sink, 6, [&] { threads.insert(std::this_thread::get_id()); });
+    MemorySource source(data, readSize);
+    writer.add(entryInfo("puzzle.exe"), source);
+    writer.finish();
+    archives.push_back(sink.bytes);
+  }
+  EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
+  for (std::size_t i = 1; i < archives.size(); ++i) EXPECT_TRUE(archives[i] == archives[0]) << "archive " << i;
+
+  const auto archive = readZip(archives[0]);
+  ASSERT_EQ(archive.entries.size(), 1u);
+  EXPECT_EQ(archive.entries[0].data, data);
+  const double single = static_cast<double>(singleStreamSize(data));
+  EXPECT_LE(archive.entries[0].compressedSize, single * 1.005) << "one level-6 stream takes " << single;
+  EXPECT_GE(archive.entries[0].compressedSize, single * 0.995) << "one level-6 stream takes " << single;
 }
 
 TEST(ZipWriter, LevelsTradeSizeForSpeed) {
