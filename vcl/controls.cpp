@@ -318,6 +318,17 @@ bool TSpinEdit::handleCommand(WORD code) {
   return TEdit::handleCommand(code);
 }
 
+bool TSpinEdit::arrowPressed(HWND updown, int delta) {
+  if (!updown_ || updown != updown_.get()) return false;
+  // The system's arrows step from the number they last set and pass over a
+  // text that is no number or lies outside the bounds; the box steps from
+  // what it reads instead.
+  std::int64_t next = static_cast<std::int64_t>(Value()) + delta;
+  next = std::clamp<std::int64_t>(next, INT32_MIN, INT32_MAX);
+  setValue(static_cast<int>(next));
+  return true;
+}
+
 void TSpinEdit::SetBounds(int left, int top, int width, int height) {
   left_ = left;
   top_ = top;

@@ -231,6 +231,9 @@ class TSpinEdit : public TEdit {
   bool handleCommand(WORD code) override;
   void SetBounds(int left, int top, int width, int height) override;
   void forgetHandles() override;
+  // A press of the arrows (updown) by delta: steps the number the box
+  // reads. False when updown is not this box's.
+  bool arrowPressed(HWND updown, int delta);
 
  protected:
   void visibleChanged() override;

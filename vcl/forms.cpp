@@ -1,5 +1,7 @@
 #include "vcl/forms.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -158,6 +160,20 @@ bool containerMessage(TWinControl& container, HWND hwnd, UINT msg, WPARAM wp, LP
         return true;
       }
       return false;
+    case WM_NOTIFY: {
+      // A spin edit's arrows ask before they step; the box takes the step
+      // itself and the arrows change nothing.
+      const auto* change = reinterpret_cast<const NMUPDOWN*>(lp);
+      if (change->hdr.code != UDN_DELTAPOS) return false;
+      for (TControl* control : form.Components()) {
+        auto* spin = dynamic_cast<TSpinEdit*>(control);
+        if (spin && spin->arrowPressed(change->hdr.hwndFrom, change->iDelta)) {
+          result = TRUE;
+          return true;
+        }
+      }
+      return false;
+    }
     case WM_ERASEBKGND: {
       RECT rect;
       GetClientRect(hwnd, &rect);

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -392,6 +394,72 @@ TEST_F(MainWindowTest, SpinBoxesKeepTheirBoundsWhenTheyLoseTheFocus) {
     pfmain->helpbutton.SetFocus();
     EXPECT_EQ(box.Text(), c.after);
     EXPECT_EQ(box.Value(), c.value);
+  }
+}
+
+// The arrows of a box, found as the up-down control whose buddy it is.
+HWND arrowsOf(const TSpinEdit& box) {
+  for (HWND child = GetWindow(pfmain->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char name[64] = {};
+    GetClassNameA(child, name, sizeof name);
+    if (std::strcmp(name, UPDOWN_CLASSA) == 0 &&
+        reinterpret_cast<HWND>(SendMessageA(child, UDM_GETBUDDY, 0, 0)) == box.Handle())
+      return child;
+  }
+  return nullptr;
+}
+
+// The arrows step the number the box reads by 1 within its bounds: a text
+// that is no whole number reads as the lower bound, and one typed outside
+// the bounds steps from where it stands, whatever number the arrows last
+// set themselves.
+TEST_F(MainWindowTest, ArrowsStepTheNumberTheBoxReadsWithinItsBounds) {
+  enum class By { UpKey, DownKey, UpArrow, DownArrow };
+  struct Case {
+    TSpinEdit Tpfmain::*box;
+    const char* typed;
+    By by;
+    const char* after;
+  } cases[] = {
+      {&Tpfmain::columns, "7", By::UpKey, "8"},     {&Tpfmain::columns, "7", By::DownKey, "6"},
+      {&Tpfmain::columns, "abc", By::UpKey, "3"},   {&Tpfmain::columns, "abc", By::DownKey, "2"},
+      {&Tpfmain::columns, "", By::UpArrow, "3"},    {&Tpfmain::columns, "60", By::UpKey, "50"},
+      {&Tpfmain::columns, "60", By::DownKey, "50"}, {&Tpfmain::columns, "50", By::UpArrow, "50"},
+      {&Tpfmain::columns, "-5", By::UpKey, "2"},    {&Tpfmain::columns, "9", By::DownArrow, "8"},
+      {&Tpfmain::rows, "1", By::UpKey, "2"},        {&Tpfmain::rows, "40", By::UpArrow, "40"},
+      {&Tpfmain::rows, "45", By::DownArrow, "40"},  {&Tpfmain::rows, "2", By::DownKey, "2"},
+  };
+  pfmain->Show();
+  for (const Case& c : cases) {
+    TSpinEdit& box = pfmain->*c.box;
+    SCOPED_TRACE(box.Name() + " '" + c.typed + "'");
+    // The arrows last set a number of their own.
+    box.SetFocus();
+    SendMessageA(box.Handle(), WM_KEYDOWN, VK_UP, 1);
+    SetWindowTextA(box.Handle(), c.typed);
+    HWND arrows = arrowsOf(box);
+    ASSERT_NE(arrows, nullptr);
+    RECT rect;
+    GetClientRect(arrows, &rect);
+    const LPARAM upper = MAKELPARAM(rect.right / 2, rect.bottom / 4);
+    const LPARAM lower = MAKELPARAM(rect.right / 2, rect.bottom * 3 / 4);
+    switch (c.by) {
+      case By::UpKey:
+      case By::DownKey: {
+        const WPARAM key = c.by == By::UpKey ? VK_UP : VK_DOWN;
+        SendMessageA(box.Handle(), WM_KEYDOWN, key, 1);
+        SendMessageA(box.Handle(), WM_KEYUP, key, 1);
+        break;
+      }
+      case By::UpArrow:
+      case By::DownArrow: {
+        const LPARAM at = c.by == By::UpArrow ? upper : lower;
+        SendMessageA(arrows, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageA(arrows, WM_LBUTTONUP, 0, at);
+        break;
+      }
+    }
+    EXPECT_EQ(box.Text(), c.after);
   }
 }
 
