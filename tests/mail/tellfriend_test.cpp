@@ -43,7 +43,7 @@ class TellFriend : public ::testing::Test {
 
   void SetUp() override { ASSERT_NE(pfmain, nullptr); }
 
-  void client(const std::string& name) { mailtests::setText(HKEY_LOCAL_MACHINE, mailKey, "", name); }
+  void client(const std::string& name) { testing_support::setRegistryText(HKEY_LOCAL_MACHINE, mailKey, "", name); }
 
   void expectListsReleased() {
     EXPECT_EQ(pfmain->tolist, nullptr);
@@ -52,7 +52,7 @@ class TellFriend : public ::testing::Test {
     EXPECT_EQ(pfmain->attachlist, nullptr);
   }
 
-  mailtests::SavedKey saved{HKEY_LOCAL_MACHINE, mailKey};
+  testing_support::SavedRegistryKey saved{HKEY_LOCAL_MACHINE, mailKey};
   mailtests::MailtoRecorder recorder;
   mailtests::MapiStandIn mapi;
 };
@@ -111,7 +111,7 @@ TEST_F(TellFriend, OtherClientNamesThePuzzleInAMailtoAddress) {
 }
 
 TEST_F(TellFriend, NoClientRecordedCountsAsAnotherClient) {
-  mailtests::deleteKey(HKEY_LOCAL_MACHINE, mailKey);
+  testing_support::removeRegistryKey(HKEY_LOCAL_MACHINE, mailKey);
   pfmain->windowsbutton.setChecked(true);
   pfmain->tellfriend("C:\\a.exe");
   EXPECT_EQ(recorder.address(), "mailto:?subject=Vevodod Iderad&body=" + otherBody("C:\\a.exe"));

@@ -105,4 +105,17 @@ void setRegistryText(HKEY root, const std::string& path, const std::string& name
   RegCloseKey(key);
 }
 
+void setRegistryDword(HKEY root, const std::string& path, const std::string& name, DWORD value) {
+  HKEY key = createKey(root, path);
+  RegSetValueExA(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+}
+
+void removeRegistryValue(HKEY root, const std::string& path, const std::string& name) {
+  HKEY key;
+  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+  RegDeleteValueA(key, name.c_str());
+  RegCloseKey(key);
+}
+
 }  // namespace testing_support
