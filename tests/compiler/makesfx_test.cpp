@@ -115,20 +115,10 @@ TEST_F(MakeSfx, AMissingStubRaisesAndLeavesNoPuzzle) {
 
 // Runs a program with the given extraction folder in its environment;
 // returns its exit code.
-DWORD runAndWait(const std::string& program, const std::string& folder) {
+unsigned long runWithFolder(const std::string& program, const std::string& folder) {
   SetEnvironmentVariableA("CARVELLE_SFX_FOLDER", folder.c_str());
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  std::string line = "\"" + program + "\"";
-  BOOL started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+  const unsigned long code = runProgram(program, "\"" + program + "\"", 30000);
   SetEnvironmentVariableA("CARVELLE_SFX_FOLDER", nullptr);
-  if (!started) return 0xDEAD;
-  WaitForSingleObject(pi.hProcess, 30000);
-  DWORD code = 0xDEAD;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
   return code;
 }
 
@@ -138,7 +128,7 @@ TEST_F(MakeSfx, TheFinishedPuzzleExtractsAndStartsThePlayer) {
   main.makesfx();
   const std::string extracted = dir / "extracted";
 
-  EXPECT_EQ(runAndWait(main.exefile, extracted), 7u);
+  EXPECT_EQ(runWithFolder(main.exefile, extracted), 7u);
 
   EXPECT_EQ(readFile(extracted + "\\puzzle.exe"), player);
   const std::string probe = readText(extracted + "\\probe.txt");

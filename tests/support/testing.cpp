@@ -93,4 +93,37 @@ std::string fixture(const std::string& name) {
   return windowsPath(folder) + "\\" + name;
 }
 
+StartedProgram::StartedProgram(const std::string& path, std::string commandLine) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
+    throw std::runtime_error("cannot start " + path + ": system error code " + std::to_string(GetLastError()));
+  process_ = process.hProcess;
+  thread_ = process.hThread;
+  id_ = process.dwProcessId;
+}
+
+StartedProgram::~StartedProgram() {
+  if (!wait(0)) TerminateProcess(process_, 1);
+  CloseHandle(thread_);
+  CloseHandle(process_);
+}
+
+bool StartedProgram::wait(unsigned long timeoutMs) { return WaitForSingleObject(process_, timeoutMs) == WAIT_OBJECT_0; }
+
+unsigned long StartedProgram::exitCode() const {
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(process_, &code);
+  return code;
+}
+
+unsigned long runProgram(const std::string& path, const std::string& commandLine, unsigned long timeoutMs) {
+  StartedProgram program(path, commandLine);
+  if (!program.wait(timeoutMs))
+    throw std::runtime_error(path + " did not end within " + std::to_string(timeoutMs) + " ms");
+  return program.exitCode();
+}
+
 }  // namespace testing_support

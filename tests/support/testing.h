@@ -1,5 +1,6 @@
 // Helpers shared by the tests: temporary folders on the prefix's C: drive,
-// whole-file reads and writes, and the paths of the stand-in programs.
+// whole-file reads and writes, the paths of the stand-in programs and
+// starting them.
 #pragma once
 
 #include <cstdint>
@@ -40,5 +41,31 @@ void removeTree(const std::string& path);
 std::string windowsPath(const std::string& unixPath);
 // A stand-in program or file built with the tests.
 std::string fixture(const std::string& name);
+
+// A program started with the given command line (the program's own arguments
+// come after its name there); throws when it cannot be started. One still
+// running when the object goes is ended.
+class StartedProgram {
+ public:
+  StartedProgram(const std::string& path, std::string commandLine);
+  ~StartedProgram();
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+
+  unsigned long id() const { return id_; }
+  // Waits (bounded) for the program to end; false when it still runs.
+  bool wait(unsigned long timeoutMs);
+  // STILL_ACTIVE while it runs.
+  unsigned long exitCode() const;
+
+ private:
+  void* process_;
+  void* thread_;
+  unsigned long id_;
+};
+
+// Starts a program and waits for it to end; its exit code. Throws when it
+// cannot be started or has not ended within the time given.
+unsigned long runProgram(const std::string& path, const std::string& commandLine, unsigned long timeoutMs);
 
 }  // namespace testing_support
