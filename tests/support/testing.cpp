@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "vcl/sysutils.h"
+
 namespace testing_support {
 
 TempFolder::TempFolder() {
@@ -98,8 +100,10 @@ StartedProgram::StartedProgram(const std::string& path, std::string commandLine)
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process))
-    throw std::runtime_error("cannot start " + path + ": system error code " + std::to_string(GetLastError()));
+                      &process)) {
+    const DWORD error = GetLastError();
+    throw std::runtime_error("cannot start " + path + ": " + vcl::SystemReason(error));
+  }
   process_ = process.hProcess;
   thread_ = process.hThread;
   id_ = process.dwProcessId;
