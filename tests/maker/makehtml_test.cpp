@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -210,12 +209,10 @@ TEST_F(MakeHtml, ReadOnlyPageIsKeptAndReported) {
 }
 
 // A full disk: a small tmpfs that the test run mounts when it runs as root
-// (tests/maker/fulldisk.sh), seen by wine through Z:.
+// (tests/support/disks.sh), seen by wine through Z:.
 TEST_F(MakeHtml, FullDiskKeepsTheOldPageWhole) {
-  const char* mounted = std::getenv("CARVELLE_FULLDISK");
-  if (!mounted || !testing_support::exists(testing_support::windowsPath(mounted) + "\\mounted"))
-    GTEST_SKIP() << "no small disk mounted (needs root)";
-  std::string disk = testing_support::windowsPath(mounted) + "\\";
+  const std::string disk = testing_support::smallDisk("full");
+  if (disk.empty()) GTEST_SKIP() << "no small disk mounted (needs root)";
   std::string oldpage = disk + "Sunset.html";
   std::string filler = disk + "filler";
   testing_support::writeText(oldpage, std::string(300, 'o'));
@@ -243,7 +240,7 @@ TEST_F(MakeHtml, FullDiskKeepsTheOldPageWhole) {
   ASSERT_EQ(person.messages().size(), 2u);
   EXPECT_EQ(person.messages()[1].caption, "Cannot Write Page");
   EXPECT_NE(person.messages()[1].text.find(oldpage), std::string::npos);
-  EXPECT_EQ(left, (std::vector<std::string>{"Sunset.html", "filler", "mounted"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"Sunset.html", "filler"}));
 }
 
 }  // namespace

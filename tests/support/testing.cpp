@@ -95,6 +95,21 @@ std::string fixture(const std::string& name) {
   return windowsPath(folder) + "\\" + name;
 }
 
+namespace {
+std::string disksFolder() {
+  const char* folder = std::getenv("CARVELLE_DISKS");
+  return folder ? windowsPath(folder) + "\\" : "";
+}
+}  // namespace
+
+std::string smallDisk(const std::string& name) {
+  const std::string folder = disksFolder();
+  if (folder.empty() || !exists(folder + name + ".ready")) return "";
+  return folder + name + "\\";
+}
+
+std::int64_t fullDiskCapacity() { return std::stoll(readText(disksFolder() + "full.ready")); }
+
 StartedProgram::StartedProgram(const std::string& path, std::string commandLine) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

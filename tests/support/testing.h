@@ -42,6 +42,13 @@ std::string windowsPath(const std::string& unixPath);
 // A stand-in program or file built with the tests.
 std::string fixture(const std::string& name);
 
+// A folder on one of the small disks that tests/support/disks.sh mounts
+// under CARVELLE_DISKS ("full" or "readonly"), ending in a backslash; empty
+// when that disk is not mounted (mounting needs root).
+std::string smallDisk(const std::string& name);
+// The size in bytes of the "full" disk.
+std::int64_t fullDiskCapacity();
+
 // A program started with the given command line (the program's own arguments
 // come after its name there); throws when it cannot be started. One still
 // running when the object goes is ended.
