@@ -14,15 +14,6 @@ using namespace testing_support;
 
 void setEnv(const char* name, const char* value) { SetEnvironmentVariableA(name, value); }
 
-std::optional<std::string> waitForFile(const std::string& path, DWORD timeoutMs) {
-  DWORD start = GetTickCount();
-  while (!testing_support::exists(path)) {
-    if (GetTickCount() - start > timeoutMs) return std::nullopt;
-    Sleep(20);
-  }
-  return testing_support::readText(path);
-}
-
 MapiRecord::MapiRecord(const std::string& contents) {
   size_t at = 0;
   while (at < contents.size()) {
@@ -75,33 +66,11 @@ std::string tempFile(const char* stem) {
 }
 }  // namespace
 
-MailtoRecorder::MailtoRecorder()
-    : recorder_(testing_support::fixture("standin_recorder.exe")), record_(tempFile("carvelle-mailto")) {
-  if (!testing_support::exists(recorder_)) throw std::runtime_error("no recorder at " + recorder_);
+MailtoRecorder::MailtoRecorder() {
   removeRegistryKey(HKEY_CLASSES_ROOT, "mailto");
   setRegistryText(HKEY_CLASSES_ROOT, "mailto", "", "URL:MailTo Protocol");
   setRegistryText(HKEY_CLASSES_ROOT, "mailto", "URL Protocol", "");
-  setRegistryText(HKEY_CLASSES_ROOT, "mailto\\shell\\open\\command", "", "\"" + recorder_ + "\" \"%1\"");
-  setEnv("CARVELLE_RECORD", record_.c_str());
-  clear();
-}
-
-MailtoRecorder::~MailtoRecorder() {
-  setEnv("CARVELLE_RECORD", nullptr);
-  DeleteFileA(record_.c_str());
-}
-
-void MailtoRecorder::clear() { DeleteFileA(record_.c_str()); }
-
-std::optional<std::string> MailtoRecorder::address(DWORD timeoutMs) {
-  auto line = waitForFile(record_, timeoutMs);
-  if (!line) return std::nullopt;
-  std::string head = "\"" + recorder_ + "\" \"";
-  if (line->compare(0, head.size(), head) != 0 || line->size() == head.size() || line->back() != '"') {
-    ADD_FAILURE() << "unexpected command line: " << *line;
-    return std::nullopt;
-  }
-  return line->substr(head.size(), line->size() - head.size() - 1);
+  setRegistryText(HKEY_CLASSES_ROOT, "mailto\\shell\\open\\command", "", recorder_.command());
 }
 
 MapiStandIn::MapiStandIn() : record_(tempFile("carvelle-mapi")) {

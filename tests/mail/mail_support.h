@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/recorder.h"
 #include "tests/support/savedkey.h"
 
 namespace mailtests {
@@ -15,9 +16,6 @@ namespace mailtests {
 // Sets a variable of this process's environment, which the stand-in DLL
 // reads and started programs inherit; null removes it.
 void setEnv(const char* name, const char* value);
-
-// Waits (bounded) for a file that another program writes, and reads it.
-std::optional<std::string> waitForFile(const std::string& path, DWORD timeoutMs = 10000);
 
 // The record that the stand-in MAPI32.DLL writes: one item per line, a
 // number, a pointer ("set" or "-") or a text ("-" when absent).
@@ -39,20 +37,18 @@ class MapiRecord {
 class MailtoRecorder {
  public:
   MailtoRecorder();
-  ~MailtoRecorder();
   MailtoRecorder(const MailtoRecorder&) = delete;
   MailtoRecorder& operator=(const MailtoRecorder&) = delete;
 
   // Forgets the last address received.
-  void clear();
+  void clear() { recorder_.clear(); }
   // Waits (bounded) for the recorder and gives the address it received;
   // nothing when it was not started.
-  std::optional<std::string> address(DWORD timeoutMs = 10000);
+  std::optional<std::string> address(DWORD timeoutMs = 10000) { return recorder_.opened(timeoutMs); }
 
  private:
   testing_support::SavedRegistryKey saved_{HKEY_CLASSES_ROOT, "mailto"};
-  std::string recorder_;
-  std::string record_;
+  testing_support::ShellRecorder recorder_;
 };
 
 // The stand-in MAPI32.DLL beside the test program: records the message it

@@ -83,6 +83,15 @@ void removeTree(const std::string& path) {
   RemoveDirectoryA(folder.c_str());
 }
 
+std::optional<std::string> waitForFile(const std::string& path, unsigned long timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (!exists(path)) {
+    if (GetTickCount() - start > timeoutMs) return std::nullopt;
+    Sleep(20);
+  }
+  return readText(path);
+}
+
 std::string windowsPath(const std::string& unixPath) {
   std::string out = "Z:";
   for (char c : unixPath) out += c == '/' ? '\\' : c;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ bool exists(const std::string& path);
 void makeFolder(const std::string& path);
 // Removes a folder and everything below it; no error when it is missing.
 void removeTree(const std::string& path);
+// Waits (bounded) for a file that another program writes, and reads it.
+std::optional<std::string> waitForFile(const std::string& path, unsigned long timeoutMs = 10000);
 
 // A Linux path as wine sees it (Z: maps the root).
 std::string windowsPath(const std::string& unixPath);
