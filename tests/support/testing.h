@@ -37,6 +37,9 @@ bool exists(const std::string& path);
 void makeFolder(const std::string& path);
 // Removes a folder and everything below it; no error when it is missing.
 void removeTree(const std::string& path);
+// The names in a folder (path ending in a backslash), sorted; none when it
+// is missing.
+std::vector<std::string> filesIn(const std::string& folder);
 // Waits (bounded) for a file that another program writes, and reads it.
 std::optional<std::string> waitForFile(const std::string& path, unsigned long timeoutMs = 10000);
 
