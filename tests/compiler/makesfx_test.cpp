@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "maker/pfform.h"
 #include "tests/support/testing.h"
 #include "tests/support/zipread.h"
@@ -16,13 +14,6 @@ namespace {
 
 const Bytes kPuzzleBlock = {0x4D, 0x50, 0x55, 0x4C, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x70,
                             0x75, 0x7A, 0x7A, 0x6C, 0x65, 0x2E, 0x65, 0x78, 0x65, 0x16, 0x00};
-
-Bytes randomBytes(std::size_t n, unsigned seed) {
-  std::mt19937 random(seed);
-  Bytes b(n);
-  for (auto& x : b) x = static_cast<std::uint8_t>(random());
-  return b;
-}
 
 // The program folder holds the stub; the working player stands in a folder
 // of its own, as in the Windows folder; the puzzle goes to an output folder.

@@ -13,6 +13,18 @@
 
 namespace mailtests {
 
+// The paragraph breaks of a friend's message: as written for a mail client
+// and as escaped in a mailto: address.
+inline const std::string crlf2 = "\r\n\r\n";
+inline const std::string pct2 = "%0D%0A%0D%0A";
+
+// The instructions that start every friend's message, brk after each.
+inline std::string head(const std::string& brk) {
+  return "Instructions:" + brk +
+         "1. Select or fill in E-mail addresses of the people that you want to tell about this puzzle." + brk +
+         "2. Erase these instructions, and write a note about the puzzle." + brk;
+}
+
 // Sets a variable of this process's environment, which the stand-in DLL
 // reads and started programs inherit; null removes it.
 void setEnv(const char* name, const char* value);

@@ -10,14 +10,9 @@
 namespace {
 
 const char* const mailKey = "Software\\Clients\\Mail";
-const std::string pct2 = "%0D%0A%0D%0A";
-const std::string crlf2 = "\r\n\r\n";
-
-std::string head(const std::string& brk) {
-  return "Instructions:" + brk +
-         "1. Select or fill in E-mail addresses of the people that you want to tell about this puzzle." + brk +
-         "2. Erase these instructions, and write a note about the puzzle." + brk;
-}
+using mailtests::crlf2;
+using mailtests::head;
+using mailtests::pct2;
 
 const std::string pageBody =
     head(pct2) +

@@ -10,23 +10,16 @@
 #include "maker/optform.h"
 #include "maker/pfform.h"
 #include "maker/program.h"
+#include "tests/maker/pagerows.h"
 #include "tests/support/picturesamples.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/testing.h"
 
+using makertests::rowsof;
 using testing_support::filesIn;
 using testing_support::TempFolder;
 
 namespace {
-
-std::vector<std::string> rowsof(const std::string& page) {
-  std::vector<std::string> rows;
-  size_t start = 0;
-  for (size_t end; (end = page.find("\r\n", start)) != std::string::npos; start = end + 2)
-    rows.push_back(page.substr(start, end - start));
-  EXPECT_EQ(start, page.size());
-  return rows;
-}
 
 const char* const sunsetpage =
     "<html>\r\n<head>\r\n</head>\r\n<body>\r\n\r\n<p align=\"center\">\r\n<applet code=\"puzzle.class\"\r\n"

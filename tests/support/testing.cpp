@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <stdexcept>
 
 #include "vcl/sysutils.h"
@@ -27,6 +28,13 @@ TempFolder::TempFolder() {
 }
 
 TempFolder::~TempFolder() { removeTree(path_); }
+
+Bytes randomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  Bytes b(n);
+  for (auto& x : b) x = static_cast<std::uint8_t>(random());
+  return b;
+}
 
 Bytes readFile(const std::string& path) {
   Bytes bytes;

@@ -29,6 +29,9 @@ class TempFolder {
   std::string path_;
 };
 
+// n bytes that do not compress, the same for the same seed.
+Bytes randomBytes(std::size_t n, unsigned seed);
+
 Bytes readFile(const std::string& path);
 std::string readText(const std::string& path);
 void writeFile(const std::string& path, const Bytes& bytes);
