@@ -170,6 +170,12 @@ unsigned long StartedProgram::exitCode() const {
   return code;
 }
 
+void dropQuitRequests() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
 unsigned long runProgram(const std::string& path, const std::string& commandLine, unsigned long timeoutMs) {
   StartedProgram program(path, commandLine);
   if (!program.wait(timeoutMs))

@@ -80,6 +80,11 @@ class StartedProgram {
   unsigned long id_;
 };
 
+// Drops the quit requests in this thread's queue: one left by a test that
+// closed its main window without running the loop would end the next
+// test's loop at once.
+void dropQuitRequests();
+
 // Starts a program and waits for it to end; its exit code. Throws when it
 // cannot be started or has not ended within the time given.
 unsigned long runProgram(const std::string& path, const std::string& commandLine, unsigned long timeoutMs);
