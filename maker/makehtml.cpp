@@ -82,7 +82,7 @@ PageResult Tpfmain::makehtml(const String& pagefile) {
     error = GetLastError();
     DeleteFileA(temporary.c_str());
   }
-  Application.MessageBox("The page " + pagefile + " could not be written.  " + SystemReason(error) + ".", "Cannot Write Page",
-                         MB_OK);
+  Application.MessageBox("The page " + pagefile + " could not be written.  " + SystemReason(error) + ".",
+                         "Cannot Write Page", MB_OK);
   return PageResult::Failed;
 }
