@@ -6,17 +6,9 @@
 # zip -6. Target: the build takes at most 1.5 times as long.
 #
 #   bench/build.sh            (after scripts/build; needs ImageMagick)
-set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
-build="${CARVELLE_BUILD:-$here/build}"
-run="$here/scripts/wine-run $build/wineprefix"
+source "$(dirname "$0")/lib.sh"
 driver="$build/bench/build_bench.exe"
-fixtures="$build/tests/fixtures"
-[ -f "$driver" ] || { echo "build first: scripts/build" >&2; exit 1; }
-
-work="$(mktemp -d "$build/bench-build.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-win() { echo "Z:${1//\//\\}"; }
+bench_start build "$driver"
 
 mkdir -p "$work/program" "$work/out" "$work/linux"
 cp "$fixtures/standin_player.exe" "$work/program/runtime.dll"
@@ -27,7 +19,6 @@ cp "$driver" "$work/program/carv.exe"
 convert -size 2950x2950 xc: +noise Random -quality 97 "$work/cat.jpg"
 picture_mb=$(awk "BEGIN { printf \"%.1f\", $(stat -c %s "$work/cat.jpg") / 1e6 }")
 
-$run --boot >/dev/null 2>&1 || true
 player="$build/wineprefix/drive_c/windows/puzzle.exe"
 for round in 1 2 3; do
   rm -rf "$work/out"/* "$work/linux"/*

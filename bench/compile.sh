@@ -4,16 +4,9 @@
 # must not grow with the payload.
 #
 #   bench/compile.sh            (after scripts/build)
-set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
-build="${CARVELLE_BUILD:-$here/build}"
-run="$here/scripts/wine-run $build/wineprefix"
+source "$(dirname "$0")/lib.sh"
 driver="$build/bench/compile_bench.exe"
-[ -f "$driver" ] || { echo "build first: scripts/build" >&2; exit 1; }
-
-work="$(mktemp -d "$build/bench-compile.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-win() { echo "Z:${1//\//\\}"; }
+bench_start compile "$driver"
 
 mkdir -p "$work/program"
 head -c 200000 /dev/urandom >"$work/program/runtime.dll"
@@ -22,7 +15,6 @@ head -c 2000000 /dev/urandom >"$work/program/carv.exe"
 head -c 150000 /dev/urandom >"$work/program/zipsfx32.bin"
 head -c 4000 /dev/urandom >"$work/cat.html"
 
-$run --boot >/dev/null 2>&1 || true
 for mb in 5 50 5 50; do
   picture_bytes=$((mb * 1000000 - 2000000 - 150000 - 30000 - 4000))
   head -c "$picture_bytes" /dev/urandom >"$work/cat.jpg"
@@ -32,11 +24,11 @@ for mb in 5 50 5 50; do
   cat "${files[@]}" >/dev/null
   start=$(date +%s%N)
   cat "${files[@]}" >"$work/cat.out"
-  cat_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+  cat_ms=$(ms_since "$start")
   start=$(date +%s%N)
   line=$($run "$driver" "$(win "$work/program")\\" "$(win "$work/puzzle.exe")" "$(win "$work/cat.html")" \
          "$(win "$work/cat.jpg")" | tr -d '\r')
-  wine_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+  wine_ms=$(ms_since "$start")
   payload=$(stat -c %s "$work/cat.out")
   # The working player starts with exactly the bytes that cat wrote.
   cmp -n "$payload" "$work/puzzle.exe" "$work/cat.out" || { echo "working player differs from cat" >&2; exit 1; }

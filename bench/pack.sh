@@ -4,17 +4,8 @@
 # sizes, and the packing's peak memory, which must not grow with the file.
 #
 #   bench/pack.sh            (after scripts/build)
-set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
-build="${CARVELLE_BUILD:-$here/build}"
-run="$here/scripts/wine-run $build/wineprefix"
-fixtures="$build/tests/fixtures"
-[ -f "$fixtures/makesfx_run.exe" ] || { echo "build first: scripts/build" >&2; exit 1; }
-
-work="$(mktemp -d "$build/bench-pack.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-win() { echo "Z:${1//\//\\}"; }
-ms_since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
+source "$(dirname "$0")/lib.sh"
+bench_start pack "$fixtures/makesfx_run.exe"
 
 mkdir -p "$work/program" "$work/windows" "$work/output"
 cp "$fixtures/standin_stub.exe" "$work/program/ZipSFX32.bin"
@@ -40,7 +31,6 @@ with open(sys.argv[2], "wb") as out:
 PY
 }
 
-$run --boot >/dev/null 2>&1 || true
 printf '%-6s %-12s %-22s %-22s %-28s\n' size player "zip -6" "makesfx (in process)" "makesfx peak memory"
 for mb in 5 50 5 50; do
   make_player "$mb"

@@ -31,11 +31,6 @@ constexpr std::uint32_t buffersize = 2000;
 
 vcl::String programfolder() { return vcl::ExtractFilePath(vcl::Application.ExeName()); }
 
-vcl::String reasontext(unsigned long code) {
-  vcl::String text = vcl::SysErrorMessage(code);
-  return text.empty() ? "system error " + std::to_string(code) : text;
-}
-
 void breakoff(const vcl::String& text) {
   if (broken) return;
   broken = true;
@@ -43,11 +38,11 @@ void breakoff(const vcl::String& text) {
 }
 
 void cannotwrite(const vcl::String& path, unsigned long code) {
-  breakoff("Cannot write " + path + ": " + reasontext(code));
+  breakoff("Cannot write " + path + ": " + vcl::SystemReason(code));
 }
 
 void cannotread(const vcl::String& path, unsigned long code) {
-  breakoff("Cannot read " + path + ": " + reasontext(code));
+  breakoff("Cannot read " + path + ": " + vcl::SystemReason(code));
 }
 
 void toolarge(const vcl::String& path) {

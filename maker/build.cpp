@@ -87,10 +87,8 @@ String bothsummary(const String& picture, const String& exefile, const String& h
 bool compileplayer(const String& htmlfile) {
   if (compilepuzzle(htmlfile)) return true;
   if (const unsigned long error = playercopyerror()) {
-    String reason = SysErrorMessage(error);
-    if (reason.empty()) reason = "System error code " + std::to_string(error);
     Application.MessageBox("The working player " + pfmain->tempexe + " could not be made from " + programfolder() +
-                               "runtime.dll.  " + reason + ".",
+                               "runtime.dll.  " + SystemReason(error) + ".",
                            "Cannot Copy Player", MB_OK);
   }
   return false;

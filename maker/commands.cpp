@@ -107,9 +107,7 @@ void Tpfmain::uninstallbuttonClick(TObject* /*Sender*/) {
     ShowMessage("Carvelle has been removed.");
   } else {
     const DWORD error = GetLastError();
-    String reason = SysErrorMessage(error);
-    if (reason.empty()) reason = "System error code " + std::to_string(error);
-    ShowMessage("Carvelle has not been removed: " + self + " could not be deleted.  " + reason + ".");
+    ShowMessage("Carvelle has not been removed: " + self + " could not be deleted.  " + SystemReason(error) + ".");
   }
   // A quit request, not a close of the main window: its close handler does
   // not run, so the working player stays.

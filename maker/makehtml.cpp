@@ -82,9 +82,7 @@ PageResult Tpfmain::makehtml(const String& pagefile) {
     error = GetLastError();
     DeleteFileA(temporary.c_str());
   }
-  String reason = SysErrorMessage(error);
-  if (reason.empty()) reason = "System error code " + std::to_string(error);
-  Application.MessageBox("The page " + pagefile + " could not be written.  " + reason + ".", "Cannot Write Page",
-                         MB_OK);
+  Application.MessageBox("The page " + pagefile + " could not be written.  " + SystemReason(error) + ".",
+                         "Cannot Write Page", MB_OK);
   return PageResult::Failed;
 }

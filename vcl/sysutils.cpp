@@ -31,6 +31,11 @@ String SysErrorMessage(unsigned long code) {
   return text;
 }
 
+String SystemReason(unsigned long code) {
+  String text = SysErrorMessage(code);
+  return text.empty() ? "System error code " + std::to_string(code) : text;
+}
+
 void RaiseLastWin32Error() { throw EWin32Error(GetLastError()); }
 
 }  // namespace vcl

@@ -56,6 +56,9 @@ class EFCreateError : public Exception {
 // The system's description of an error code, without the trailing line
 // break and full stop that FormatMessage leaves; empty when it has none.
 String SysErrorMessage(unsigned long code);
+// The reason the program's messages name for a failed system call: the
+// system's description, or "System error code N" when it has none.
+String SystemReason(unsigned long code);
 
 // Raises EWin32Error for the calling thread's last error.
 [[noreturn]] void RaiseLastWin32Error();

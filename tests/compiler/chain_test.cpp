@@ -9,21 +9,6 @@
 
 namespace {
 
-DWORD runAndWait(const std::string& path) {
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  std::string line = "\"" + path + "\"";
-  if (!CreateProcessA(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return GetLastError() | 0x80000000;
-  WaitForSingleObject(process.hProcess, 60000);
-  DWORD code = 0;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return code;
-}
-
 class Chain : public Compile {
  protected:
   void SetUp() override {
@@ -44,7 +29,7 @@ class Chain : public Compile {
     const std::string path = work / "report.txt";
     DeleteFileA(path.c_str());
     SetEnvironmentVariableA("CARVELLE_PLAYER_REPORT", path.c_str());
-    code = runAndWait(run);
+    code = runProgram(run, "\"" + run + "\"", 60000);
     return exists(path) ? readText(path) : "no report";
   }
 

@@ -2,20 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-
 #include "tests/compiler/compilefixture.h"
 
 namespace {
-
-// A folder of the tmpfs set up by disks.sh, when it is mounted.
-std::string diskfolder(const std::string& name, const std::string& marker) {
-  const char* disks = std::getenv("CARVELLE_DISKS");
-  if (!disks) return "";
-  std::ifstream ready(windowsPath(std::string(disks) + "/" + marker));
-  return ready ? windowsPath(std::string(disks) + "/" + name) + "\\" : "";
-}
 
 // A working player on a small tmpfs that fills up at a chosen point: in a
 // payload file, at the directory or at the end marker. Each gives false,
@@ -24,9 +13,9 @@ class FullDisk : public Compile {
  protected:
   void SetUp() override {
     Compile::SetUp();
-    std::string folder = diskfolder("full", "full.capacity");
+    std::string folder = smallDisk("full");
     if (folder.empty()) GTEST_SKIP() << "no tmpfs could be mounted (needs root and CARVELLE_DISKS)";
-    std::ifstream(windowsPath(std::string(std::getenv("CARVELLE_DISKS")) + "/full.capacity")) >> capacity;
+    capacity = fullDiskCapacity();
     sources.tempexe = folder + "puzzle.exe";
   }
   void TearDown() override {
@@ -80,7 +69,7 @@ TEST_F(FullDisk, FailsWithOneMessageNamingTheWorkingPlayer) {
 
 // The program folder on a read-only tmpfs: the map file cannot be made.
 TEST_F(Compile, ReadOnlyProgramFolderFailsNamingTheMapFile) {
-  std::string folder = diskfolder("readonly", "readonly.ready");
+  std::string folder = smallDisk("readonly");
   if (folder.empty()) GTEST_SKIP() << "no tmpfs could be mounted (needs root and CARVELLE_DISKS)";
   vcl::Application.setExeName(folder + "Carvelle.exe");
   EXPECT_FALSE(compile());

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "maker/pfform.h"
 #include "tests/support/testing.h"
 #include "tests/support/zipread.h"
@@ -16,13 +14,6 @@ namespace {
 
 const Bytes kPuzzleBlock = {0x4D, 0x50, 0x55, 0x4C, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x70,
                             0x75, 0x7A, 0x7A, 0x6C, 0x65, 0x2E, 0x65, 0x78, 0x65, 0x16, 0x00};
-
-Bytes randomBytes(std::size_t n, unsigned seed) {
-  std::mt19937 random(seed);
-  Bytes b(n);
-  for (auto& x : b) x = static_cast<std::uint8_t>(random());
-  return b;
-}
 
 // The program folder holds the stub; the working player stands in a folder
 // of its own, as in the Windows folder; the puzzle goes to an output folder.
@@ -115,20 +106,10 @@ TEST_F(MakeSfx, AMissingStubRaisesAndLeavesNoPuzzle) {
 
 // Runs a program with the given extraction folder in its environment;
 // returns its exit code.
-DWORD runAndWait(const std::string& program, const std::string& folder) {
+unsigned long runWithFolder(const std::string& program, const std::string& folder) {
   SetEnvironmentVariableA("CARVELLE_SFX_FOLDER", folder.c_str());
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  std::string line = "\"" + program + "\"";
-  BOOL started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+  const unsigned long code = runProgram(program, "\"" + program + "\"", 30000);
   SetEnvironmentVariableA("CARVELLE_SFX_FOLDER", nullptr);
-  if (!started) return 0xDEAD;
-  WaitForSingleObject(pi.hProcess, 30000);
-  DWORD code = 0xDEAD;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
   return code;
 }
 
@@ -138,7 +119,7 @@ TEST_F(MakeSfx, TheFinishedPuzzleExtractsAndStartsThePlayer) {
   main.makesfx();
   const std::string extracted = dir / "extracted";
 
-  EXPECT_EQ(runAndWait(main.exefile, extracted), 7u);
+  EXPECT_EQ(runWithFolder(main.exefile, extracted), 7u);
 
   EXPECT_EQ(readFile(extracted + "\\puzzle.exe"), player);
   const std::string probe = readText(extracted + "\\probe.txt");

@@ -5,6 +5,9 @@
 #
 #   readers.sh WINE-RUN PREFIX FIXTURES WORK readers
 #   readers.sh WINE-RUN PREFIX FIXTURES WORK fulldisk   (exit 77: skipped)
+#
+# fulldisk packs onto the full disk of tests/support/disks.sh under
+# CARVELLE_DISKS.
 set -euo pipefail
 wine_run="$1" prefix="$2" fixtures="$3" work="$4" mode="$5"
 
@@ -31,20 +34,19 @@ pack() {  # pack OUTPUT: prints makesfx_run's line, returns its exit code
 
 if [ "$mode" = fulldisk ]; then
   player_sum="$(sha256sum <"$work/windows/puzzle.exe")"
-  if [ "$(id -u)" != 0 ]; then echo "not root: no tmpfs to fill"; exit 77; fi
-  # Room for the stub and the block, not for the whole archive: the writes
-  # of the entry's deflated data fall short.
-  mkdir -p "$work/full"
-  if ! mount -t tmpfs -o size=512k tmpfs "$work/full" 2>/dev/null; then echo "cannot mount a tmpfs"; exit 77; fi
-  trap 'umount "$work/full"' EXIT
+  # 512 KiB: room for the stub and the block, not for the whole archive:
+  # the writes of the entry's deflated data fall short.
+  full="${CARVELLE_DISKS:-}/full"
+  if [ ! -f "$full.ready" ]; then echo "no small disk mounted (needs root)"; exit 77; fi
+  find "$full" -mindepth 1 -delete
   set +e
-  message="$(pack "$work/full/Beach Day.exe")"
+  message="$(pack "$full/Beach Day.exe")"
   code=$?
   set -e
   echo "makesfx_run: $message"
   [ "$code" = 1 ] || fail "packing onto a full disk did not fail (exit $code)"
   [ "$message" = "Not enough room to write archive" ] || fail "message: $message"
-  [ -z "$(ls -A "$work/full")" ] || fail "left on the full disk: $(ls -A "$work/full")"
+  [ -z "$(ls -A "$full")" ] || fail "left on the full disk: $(ls -A "$full")"
   tmpstub="$(ls "$prefix"/drive_c/users/*/[Tt]emp/tmpstub.exe 2>/dev/null || true)"
   [ -z "$tmpstub" ] || fail "tmpstub.exe left behind: $tmpstub"
   [ "$(sha256sum <"$work/windows/puzzle.exe")" = "$player_sum" ] || fail "the working player changed"

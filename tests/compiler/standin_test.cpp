@@ -16,20 +16,7 @@ std::string crc(const Bytes& bytes) {
 }
 
 // Runs a program with its path as the whole command line; its exit code.
-DWORD run(const std::string& path) {
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  std::string line = path;
-  if (!CreateProcessA(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return GetLastError() | 0x80000000;
-  WaitForSingleObject(process.hProcess, 60000);
-  DWORD code = 0;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return code;
-}
+unsigned long run(const std::string& path) { return runProgram(path, path, 60000); }
 
 class Player : public Compile {
  protected:

@@ -1,46 +1,22 @@
-// What the mail tests change in the prefix and read back: registry keys
-// restored as they were, the stand-in recorder's and MAPI32.DLL's records.
+// What the mail tests change in the prefix and read back: the stand-in
+// recorder's and MAPI32.DLL's records.
 #pragma once
 
 #include <windows.h>
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "tests/mail/message_texts.h"
+#include "tests/support/recorder.h"
+#include "tests/support/savedkey.h"
+
 namespace mailtests {
-
-// Remembers a registry key with all its values and subkeys, and puts it
-// back as it was (or removes it, when it was missing) when the object goes.
-class SavedKey {
- public:
-  SavedKey(HKEY root, const std::string& path);
-  ~SavedKey();
-  SavedKey(const SavedKey&) = delete;
-  SavedKey& operator=(const SavedKey&) = delete;
-
-  struct Tree;
-
- private:
-  HKEY root_;
-  std::string path_;
-  std::unique_ptr<Tree> saved_;
-};
-
-// Removes a key with everything below it; no error when it is missing.
-void deleteKey(HKEY root, const std::string& path);
-// Creates the key when needed and sets a text value ("" names the default).
-void setText(HKEY root, const std::string& path, const std::string& name, const std::string& value);
-void setDword(HKEY root, const std::string& path, const std::string& name, DWORD value);
-void deleteValue(HKEY root, const std::string& path, const std::string& name);
 
 // Sets a variable of this process's environment, which the stand-in DLL
 // reads and started programs inherit; null removes it.
 void setEnv(const char* name, const char* value);
-
-// Waits (bounded) for a file that another program writes, and reads it.
-std::optional<std::string> waitForFile(const std::string& path, DWORD timeoutMs = 10000);
 
 // The record that the stand-in MAPI32.DLL writes: one item per line, a
 // number, a pointer ("set" or "-") or a text ("-" when absent).
@@ -62,20 +38,18 @@ class MapiRecord {
 class MailtoRecorder {
  public:
   MailtoRecorder();
-  ~MailtoRecorder();
   MailtoRecorder(const MailtoRecorder&) = delete;
   MailtoRecorder& operator=(const MailtoRecorder&) = delete;
 
   // Forgets the last address received.
-  void clear();
+  void clear() { recorder_.clear(); }
   // Waits (bounded) for the recorder and gives the address it received;
   // nothing when it was not started.
-  std::optional<std::string> address(DWORD timeoutMs = 10000);
+  std::optional<std::string> address(DWORD timeoutMs = 10000) { return recorder_.opened(timeoutMs); }
 
  private:
-  SavedKey saved_{HKEY_CLASSES_ROOT, "mailto"};
-  std::string recorder_;
-  std::string record_;
+  testing_support::SavedRegistryKey saved_{HKEY_CLASSES_ROOT, "mailto"};
+  testing_support::ShellRecorder recorder_;
 };
 
 // The stand-in MAPI32.DLL beside the test program: records the message it

@@ -47,7 +47,7 @@ TEST_F(MailtoAddress, KeepsEscapesWrittenByTheCaller) {
 }
 
 TEST_F(MailtoAddress, ReturnsWhenNoProgramTakesMailto) {
-  mailtests::deleteKey(HKEY_CLASSES_ROOT, "mailto");
+  testing_support::removeRegistryKey(HKEY_CLASSES_ROOT, "mailto");
   openmailto(nullptr, "Vevodod Iderad", "body");
   EXPECT_FALSE(recorder.address(500));
 }

@@ -207,11 +207,11 @@ TEST_F(SimpleMapi, LeavesNothingAllocated) {
 // once: MAPI32.DLL is never called.
 TEST_F(SimpleMapi, UndeclaredSimpleMapiRaisesUserAbortAtOnce) {
   const char* const subsystem = "Software\\Microsoft\\Windows Messaging Subsystem";
-  mailtests::SavedKey saved(HKEY_LOCAL_MACHINE, subsystem);
+  testing_support::SavedRegistryKey saved(HKEY_LOCAL_MACHINE, subsystem);
   for (int declared = 0; declared < 3; ++declared) {
-    if (declared == 0) mailtests::deleteValue(HKEY_LOCAL_MACHINE, subsystem, "MAPI");
-    if (declared == 1) mailtests::setText(HKEY_LOCAL_MACHINE, subsystem, "MAPI", "0");
-    if (declared == 2) mailtests::deleteKey(HKEY_LOCAL_MACHINE, subsystem);
+    if (declared == 0) testing_support::removeRegistryValue(HKEY_LOCAL_MACHINE, subsystem, "MAPI");
+    if (declared == 1) testing_support::setRegistryText(HKEY_LOCAL_MACHINE, subsystem, "MAPI", "0");
+    if (declared == 2) testing_support::removeRegistryKey(HKEY_LOCAL_MACHINE, subsystem);
     mailtesting::forgetsimplemapi();
     mapi.clear();
     try {
@@ -228,16 +228,16 @@ TEST_F(SimpleMapi, UndeclaredSimpleMapiRaisesUserAbortAtOnce) {
 // and withdrawing it later does not stop a loaded MAPI32.DLL.
 TEST_F(SimpleMapi, SettledAtTheFirstSend) {
   const char* const subsystem = "Software\\Microsoft\\Windows Messaging Subsystem";
-  mailtests::SavedKey saved(HKEY_LOCAL_MACHINE, subsystem);
-  mailtests::setText(HKEY_LOCAL_MACHINE, subsystem, "MAPI", "1");
+  testing_support::SavedRegistryKey saved(HKEY_LOCAL_MACHINE, subsystem);
+  testing_support::setRegistryText(HKEY_LOCAL_MACHINE, subsystem, "MAPI", "1");
   send(nullptr, nullptr, nullptr, nullptr);
-  mailtests::deleteValue(HKEY_LOCAL_MACHINE, subsystem, "MAPI");
+  testing_support::removeRegistryValue(HKEY_LOCAL_MACHINE, subsystem, "MAPI");
   EXPECT_NO_THROW(send(nullptr, nullptr, nullptr, nullptr));
 
   mailtesting::forgetsimplemapi();
   mapi.clear();
   EXPECT_THROW(sendmapimessage(parent, nullptr, nullptr, nullptr, nullptr, "s", "b"), vcl::Exception);
-  mailtests::setText(HKEY_LOCAL_MACHINE, subsystem, "MAPI", "1");
+  testing_support::setRegistryText(HKEY_LOCAL_MACHINE, subsystem, "MAPI", "1");
   EXPECT_THROW(sendmapimessage(parent, nullptr, nullptr, nullptr, nullptr, "s", "b"), vcl::Exception);
   EXPECT_FALSE(mapi.called());
 }

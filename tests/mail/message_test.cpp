@@ -4,16 +4,13 @@
 
 #include <deque>
 
+#include "tests/mail/message_texts.h"
+
 namespace {
 
-const std::string crlf2 = "\r\n\r\n";
-const std::string pct2 = "%0D%0A%0D%0A";
-
-std::string head(const std::string& brk) {
-  return "Instructions:" + brk +
-         "1. Select or fill in E-mail addresses of the people that you want to tell about this puzzle." + brk +
-         "2. Erase these instructions, and write a note about the puzzle." + brk;
-}
+using mailtests::crlf2;
+using mailtests::head;
+using mailtests::pct2;
 
 // Answers the mail-client test from a script and counts the questions.
 struct ScriptedTest {

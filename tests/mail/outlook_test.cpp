@@ -10,7 +10,7 @@ const char* const mailKey = "Software\\Clients\\Mail";
 
 class OutlookIsDefault : public ::testing::Test {
  protected:
-  mailtests::SavedKey saved{HKEY_LOCAL_MACHINE, mailKey};
+  testing_support::SavedRegistryKey saved{HKEY_LOCAL_MACHINE, mailKey};
 };
 
 struct NameCase {
@@ -38,32 +38,32 @@ const NameCase nameCases[] = {
 
 TEST_F(OutlookIsDefault, FindsOutlookInTheDefaultClientsName) {
   for (const auto& c : nameCases) {
-    mailtests::setText(HKEY_LOCAL_MACHINE, mailKey, "", c.name);
+    testing_support::setRegistryText(HKEY_LOCAL_MACHINE, mailKey, "", c.name);
     EXPECT_EQ(outlookisdefault(), c.outlook) << c.name;
   }
 }
 
 TEST_F(OutlookIsDefault, MissingValueGivesFalse) {
-  mailtests::setText(HKEY_LOCAL_MACHINE, mailKey, "", "Outlook");
-  mailtests::deleteValue(HKEY_LOCAL_MACHINE, mailKey, "");
+  testing_support::setRegistryText(HKEY_LOCAL_MACHINE, mailKey, "", "Outlook");
+  testing_support::removeRegistryValue(HKEY_LOCAL_MACHINE, mailKey, "");
   EXPECT_FALSE(outlookisdefault());
 }
 
 TEST_F(OutlookIsDefault, MissingKeyGivesFalse) {
-  mailtests::deleteKey(HKEY_LOCAL_MACHINE, mailKey);
+  testing_support::removeRegistryKey(HKEY_LOCAL_MACHINE, mailKey);
   EXPECT_FALSE(outlookisdefault());
 }
 
 TEST_F(OutlookIsDefault, NonTextValueGivesFalse) {
-  mailtests::setDword(HKEY_LOCAL_MACHINE, mailKey, "", 1);
+  testing_support::setRegistryDword(HKEY_LOCAL_MACHINE, mailKey, "", 1);
   EXPECT_FALSE(outlookisdefault());
 }
 
 TEST_F(OutlookIsDefault, ReadsTheRegistryAfreshOnEveryCall) {
   int before = mailtesting::outlooktests();
-  mailtests::setText(HKEY_LOCAL_MACHINE, mailKey, "", "Outlook");
+  testing_support::setRegistryText(HKEY_LOCAL_MACHINE, mailKey, "", "Outlook");
   EXPECT_TRUE(outlookisdefault());
-  mailtests::setText(HKEY_LOCAL_MACHINE, mailKey, "", "Other");
+  testing_support::setRegistryText(HKEY_LOCAL_MACHINE, mailKey, "", "Other");
   EXPECT_FALSE(outlookisdefault());
   EXPECT_EQ(mailtesting::outlooktests(), before + 2);
 }

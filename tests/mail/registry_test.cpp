@@ -4,8 +4,8 @@
 
 #include "tests/mail/mail_support.h"
 
-using mailtests::setDword;
-using mailtests::setText;
+using testing_support::setRegistryDword;
+using testing_support::setRegistryText;
 
 namespace {
 
@@ -13,13 +13,13 @@ const char* const testKey = "Software\\CarvelleTests\\Registry";
 
 class Registry : public ::testing::Test {
  protected:
-  void SetUp() override { mailtests::deleteKey(HKEY_CURRENT_USER, "Software\\CarvelleTests"); }
-  void TearDown() override { mailtests::deleteKey(HKEY_CURRENT_USER, "Software\\CarvelleTests"); }
+  void SetUp() override { testing_support::removeRegistryKey(HKEY_CURRENT_USER, "Software\\CarvelleTests"); }
+  void TearDown() override { testing_support::removeRegistryKey(HKEY_CURRENT_USER, "Software\\CarvelleTests"); }
 };
 
 TEST_F(Registry, ReadsTextValuesOfTheOpenKey) {
-  setText(HKEY_CURRENT_USER, testKey, "", "Default text");
-  setText(HKEY_CURRENT_USER, testKey, "named", "");
+  setRegistryText(HKEY_CURRENT_USER, testKey, "", "Default text");
+  setRegistryText(HKEY_CURRENT_USER, testKey, "named", "");
   HKEY key;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, testKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
   const char expandable[] = "%TEMP%\\x";
@@ -39,8 +39,8 @@ TEST_F(Registry, ReadsTextValuesOfTheOpenKey) {
 }
 
 TEST_F(Registry, NonTextValueRaisesWithItsName) {
-  setDword(HKEY_CURRENT_USER, testKey, "", 7);
-  setDword(HKEY_CURRENT_USER, testKey, "count", 7);
+  setRegistryDword(HKEY_CURRENT_USER, testKey, "", 7);
+  setRegistryDword(HKEY_CURRENT_USER, testKey, "count", 7);
   vcl::TRegistry registry;
   registry.setRootKey(HKEY_CURRENT_USER);
   ASSERT_TRUE(registry.OpenKey("\\Software\\CarvelleTests\\Registry", false));
@@ -68,8 +68,8 @@ TEST_F(Registry, OpensWithoutCreatingUnlessAllowed) {
 }
 
 TEST_F(Registry, RelativePathsGoUnderTheOpenKey) {
-  setText(HKEY_CURRENT_USER, "Software\\CarvelleTests\\Registry\\Inner", "", "inner");
-  setText(HKEY_CURRENT_USER, "Software\\CarvelleTests\\Inner", "", "beside");
+  setRegistryText(HKEY_CURRENT_USER, "Software\\CarvelleTests\\Registry\\Inner", "", "inner");
+  setRegistryText(HKEY_CURRENT_USER, "Software\\CarvelleTests\\Inner", "", "beside");
   vcl::TRegistry registry;
   registry.setRootKey(HKEY_CURRENT_USER);
   ASSERT_TRUE(registry.OpenKey("Software\\CarvelleTests\\Registry", false));

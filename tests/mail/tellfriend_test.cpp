@@ -10,14 +10,9 @@
 namespace {
 
 const char* const mailKey = "Software\\Clients\\Mail";
-const std::string pct2 = "%0D%0A%0D%0A";
-const std::string crlf2 = "\r\n\r\n";
-
-std::string head(const std::string& brk) {
-  return "Instructions:" + brk +
-         "1. Select or fill in E-mail addresses of the people that you want to tell about this puzzle." + brk +
-         "2. Erase these instructions, and write a note about the puzzle." + brk;
-}
+using mailtests::crlf2;
+using mailtests::head;
+using mailtests::pct2;
 
 const std::string pageBody =
     head(pct2) +
@@ -43,7 +38,7 @@ class TellFriend : public ::testing::Test {
 
   void SetUp() override { ASSERT_NE(pfmain, nullptr); }
 
-  void client(const std::string& name) { mailtests::setText(HKEY_LOCAL_MACHINE, mailKey, "", name); }
+  void client(const std::string& name) { testing_support::setRegistryText(HKEY_LOCAL_MACHINE, mailKey, "", name); }
 
   void expectListsReleased() {
     EXPECT_EQ(pfmain->tolist, nullptr);
@@ -52,7 +47,7 @@ class TellFriend : public ::testing::Test {
     EXPECT_EQ(pfmain->attachlist, nullptr);
   }
 
-  mailtests::SavedKey saved{HKEY_LOCAL_MACHINE, mailKey};
+  testing_support::SavedRegistryKey saved{HKEY_LOCAL_MACHINE, mailKey};
   mailtests::MailtoRecorder recorder;
   mailtests::MapiStandIn mapi;
 };
@@ -111,7 +106,7 @@ TEST_F(TellFriend, OtherClientNamesThePuzzleInAMailtoAddress) {
 }
 
 TEST_F(TellFriend, NoClientRecordedCountsAsAnotherClient) {
-  mailtests::deleteKey(HKEY_LOCAL_MACHINE, mailKey);
+  testing_support::removeRegistryKey(HKEY_LOCAL_MACHINE, mailKey);
   pfmain->windowsbutton.setChecked(true);
   pfmain->tellfriend("C:\\a.exe");
   EXPECT_EQ(recorder.address(), "mailto:?subject=Vevodod Iderad&body=" + otherBody("C:\\a.exe"));

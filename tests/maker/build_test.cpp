@@ -357,17 +357,7 @@ TEST_F(Build, TheFinishedPuzzleExtractsThePlayerWhichFindsItsPayload) {
 
   SetEnvironmentVariableA("CARVELLE_SFX_FOLDER", extracted.path().c_str());
   SetEnvironmentVariableA("CARVELLE_PLAYER_REPORT", report.c_str());
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  std::string line = "\"D:\\out\\game.exe\"";
-  ASSERT_TRUE(CreateProcessA("D:\\out\\game.exe", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                             &process));
-  ASSERT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
-  DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  const unsigned long code = runProgram("D:\\out\\game.exe", "\"D:\\out\\game.exe\"", 20000);
   SetEnvironmentVariableA("CARVELLE_SFX_FOLDER", nullptr);
   SetEnvironmentVariableA("CARVELLE_PLAYER_REPORT", nullptr);
   EXPECT_EQ(code, 0u);

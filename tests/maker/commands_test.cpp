@@ -14,6 +14,7 @@
 
 #include "mail/delivery.h"
 #include "tests/maker/puzzle_fixture.h"
+#include "tests/support/recorder.h"
 #include "tests/support/savedkey.h"
 #include "vcl/app.h"
 #include "vcl/files.h"
@@ -24,24 +25,13 @@ using namespace makertests;
 
 namespace {
 
-// Waits (bounded) for a file that another program writes, and reads it.
-std::optional<std::string> waitForFile(const std::string& path, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (!exists(path)) {
-    if (GetTickCount() - start > timeoutMs) return std::nullopt;
-    Sleep(20);
-  }
-  return readText(path);
-}
-
 void CALLBACK giveUp(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); }
 
 class Commands : public PuzzleTest {
  protected:
   void SetUp() override {
     PuzzleTest::SetUp();
-    recorder = fixture("standin_recorder.exe");
-    const std::string command = "\"" + recorder + "\" \"%1\"";
+    const std::string command = recorder.command();
     removeRegistryKey(HKEY_CLASSES_ROOT, ".html");
     setRegistryText(HKEY_CLASSES_ROOT, ".html", "", "carvelle.testpage");
     setRegistryText(HKEY_CLASSES_ROOT, "carvelle.testpage\\shell\\open\\command", "", command);
@@ -49,26 +39,15 @@ class Commands : public PuzzleTest {
     setRegistryText(HKEY_CLASSES_ROOT, "https", "", "URL:HTTPS");
     setRegistryText(HKEY_CLASSES_ROOT, "https", "URL Protocol", "");
     setRegistryText(HKEY_CLASSES_ROOT, "https\\shell\\open\\command", "", command);
-    SetEnvironmentVariableA("CARVELLE_RECORD", record.c_str());
     SetEnvironmentVariableA("CARVELLE_PLAYER_REPORT", report.c_str());
   }
   void TearDown() override {
-    SetEnvironmentVariableA("CARVELLE_RECORD", nullptr);
     SetEnvironmentVariableA("CARVELLE_PLAYER_REPORT", nullptr);
     PuzzleTest::TearDown();
   }
 
   // What the shell handed the recorder: the file or address it was to open.
-  std::optional<std::string> opened(DWORD timeoutMs = 10000) {
-    auto line = waitForFile(record, timeoutMs);
-    if (!line) return std::nullopt;
-    const std::string head = "\"" + recorder + "\" \"";
-    if (line->compare(0, head.size(), head) != 0 || line->back() != '"') {
-      ADD_FAILURE() << "unexpected command line: " << *line;
-      return std::nullopt;
-    }
-    return line->substr(head.size(), line->size() - head.size() - 1);
-  }
+  std::optional<std::string> opened() { return recorder.opened(); }
   // The stand-in player's report: it ran from the working player and found
   // its payload.
   bool playerRan() {
@@ -79,9 +58,8 @@ class Commands : public PuzzleTest {
   SavedRegistryKey savedHtml{HKEY_CLASSES_ROOT, ".html"};
   SavedRegistryKey savedPage{HKEY_CLASSES_ROOT, "carvelle.testpage"};
   SavedRegistryKey savedHttps{HKEY_CLASSES_ROOT, "https"};
+  ShellRecorder recorder;
   TempFolder records;
-  std::string recorder;
-  const std::string record = records / "opened.txt";
   const std::string report = records / "player.txt";
 };
 
@@ -90,7 +68,7 @@ TEST_F(Commands, TestAfterABothBuildStartsTheWorkingPlayer) {
   ASSERT_TRUE(pfmain->testbutton.Enabled());
   pfmain->testbuttonClick(nullptr);
   EXPECT_TRUE(playerRan());
-  EXPECT_FALSE(exists(record));
+  EXPECT_FALSE(recorder.started());
   EXPECT_EQ(messageCount(), 1u);
 }
 
@@ -109,7 +87,7 @@ TEST_F(Commands, TestAfterAWebPageAndThenAWindowsBuildStartsThePlayer) {
   ASSERT_FALSE(pfmain->webbuilt);
   pfmain->testbuttonClick(nullptr);
   EXPECT_TRUE(playerRan());
-  EXPECT_FALSE(exists(record));
+  EXPECT_FALSE(recorder.started());
 }
 
 TEST_F(Commands, TestWithNothingToOpenAPageSaysSo) {
@@ -121,7 +99,7 @@ TEST_F(Commands, TestWithNothingToOpenAPageSaysSo) {
   EXPECT_EQ(message(1).text,
             "Cannot locate Web browser.  You can test the new web page with your favorite Web browser.");
   EXPECT_EQ(message(1).flags, 0u);
-  EXPECT_FALSE(exists(record));
+  EXPECT_FALSE(recorder.started());
 }
 
 TEST_F(Commands, TestOpensAPageThePersonChoseToKeep) {
@@ -142,14 +120,14 @@ TEST_F(Commands, TestStartsAPlayerWhosePathHoldsASpace) {
   removeTree(folder);
   makeFolder(folder);
   ASSERT_TRUE(CopyFileA(workingPlayer().c_str(), (folder + "puzzle.exe").c_str(), FALSE));
-  ASSERT_TRUE(CopyFileA(recorder.c_str(), decoy.c_str(), FALSE));
+  ASSERT_TRUE(CopyFileA(recorder.program().c_str(), decoy.c_str(), FALSE));
   pfmain->tempexe = folder + "puzzle.exe";
 
   pfmain->testbuttonClick(nullptr);
 
   EXPECT_TRUE(playerRan());
   Sleep(300);
-  EXPECT_FALSE(exists(record));
+  EXPECT_FALSE(recorder.started());
   for (int i = 0; i < 50 && !DeleteFileA((folder + "puzzle.exe").c_str()); ++i) Sleep(100);
   removeTree(folder);
   DeleteFileA(decoy.c_str());
@@ -263,7 +241,7 @@ TEST_F(Help, OtherwiseTheBuiltInTextIsShownByteForByte) {
     EXPECT_EQ(message(before).text, expected);
     EXPECT_EQ(message(before).text.substr(0, 19), "Carvelle - Help\r\n\r\n");
     EXPECT_EQ(message(before).text.substr(message(before).text.size() - 15), "to your server.");
-    EXPECT_FALSE(exists(record));
+    EXPECT_FALSE(recorder.started());
   }
 }
 

@@ -4,44 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "maker/optform.h"
 #include "maker/pfform.h"
 #include "maker/program.h"
+#include "tests/maker/pagerows.h"
 #include "tests/support/picturesamples.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/testing.h"
 
+using makertests::rowsof;
+using testing_support::filesIn;
 using testing_support::TempFolder;
 
 namespace {
-
-std::vector<std::string> filesin(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA((folder + "*").c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    std::string name = found.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(find, &found));
-  FindClose(find);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::vector<std::string> rowsof(const std::string& page) {
-  std::vector<std::string> rows;
-  size_t start = 0;
-  for (size_t end; (end = page.find("\r\n", start)) != std::string::npos; start = end + 2)
-    rows.push_back(page.substr(start, end - start));
-  EXPECT_EQ(start, page.size());
-  return rows;
-}
 
 const char* const sunsetpage =
     "<html>\r\n<head>\r\n</head>\r\n<body>\r\n\r\n<p align=\"center\">\r\n<applet code=\"puzzle.class\"\r\n"
@@ -94,7 +72,7 @@ TEST_F(MakeHtml, DefaultPageIsTheNineteenRowsByteForByte) {
   EXPECT_EQ(written, sunsetpage);
   EXPECT_EQ(written.size(), 349u);
   EXPECT_TRUE(person.messages().empty());
-  EXPECT_EQ(filesin(folder.path()), (std::vector<std::string>{"Sunset.html", "Sunset.jpg"}));
+  EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Sunset.html", "Sunset.jpg"}));
   expectbuildstateuntouched();
 }
 
@@ -159,7 +137,7 @@ TEST_F(MakeHtml, AnswerNoKeepsTheOldPageByteForByte) {
   EXPECT_EQ(person.messages()[0].text, "File: " + page + " already exists.  Overwrite?");
   EXPECT_EQ(person.messages()[0].caption, "File Exists");
   EXPECT_EQ(person.messages()[0].flags, static_cast<unsigned>(MB_YESNO));
-  EXPECT_EQ(filesin(folder.path()).size(), 2u);
+  EXPECT_EQ(filesIn(folder.path()).size(), 2u);
 }
 
 TEST_F(MakeHtml, AnswerYesLeavesOnlyTheNewPageOverALongerOne) {
@@ -168,7 +146,7 @@ TEST_F(MakeHtml, AnswerYesLeavesOnlyTheNewPageOverALongerOne) {
   EXPECT_EQ(pfmain->makehtml(page), PageResult::Written);
   EXPECT_EQ(testing_support::readText(page), sunsetpage);
   EXPECT_EQ(person.messages().size(), 1u);
-  EXPECT_EQ(filesin(folder.path()).size(), 2u);
+  EXPECT_EQ(filesIn(folder.path()).size(), 2u);
 }
 
 // Regression: the page used to be reported written when it could not be.
@@ -193,8 +171,8 @@ TEST_F(MakeHtml, PageThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     // The system's reason follows the page's name.
     EXPECT_GT(report.text.size(), ("The page " + c.path + " could not be written.  .").size());
   }
-  EXPECT_EQ(filesin(folder.path()), (std::vector<std::string>{"Sunset.jpg", "taken.html"}));
-  EXPECT_TRUE(filesin(folder / "taken.html\\").empty());
+  EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Sunset.jpg", "taken.html"}));
+  EXPECT_TRUE(filesIn(folder / "taken.html\\").empty());
 }
 
 TEST_F(MakeHtml, ReadOnlyPageIsKeptAndReported) {
@@ -206,16 +184,14 @@ TEST_F(MakeHtml, ReadOnlyPageIsKeptAndReported) {
   EXPECT_EQ(testing_support::readText(page), "old page");
   ASSERT_EQ(person.messages().size(), 2u);
   EXPECT_EQ(person.messages()[1].caption, "Cannot Write Page");
-  EXPECT_EQ(filesin(folder.path()).size(), 2u);
+  EXPECT_EQ(filesIn(folder.path()).size(), 2u);
 }
 
 // A full disk: a small tmpfs that the test run mounts when it runs as root
-// (tests/maker/fulldisk.sh), seen by wine through Z:.
+// (tests/support/disks.sh), seen by wine through Z:.
 TEST_F(MakeHtml, FullDiskKeepsTheOldPageWhole) {
-  const char* mounted = std::getenv("CARVELLE_FULLDISK");
-  if (!mounted || !testing_support::exists(testing_support::windowsPath(mounted) + "\\mounted"))
-    GTEST_SKIP() << "no small disk mounted (needs root)";
-  std::string disk = testing_support::windowsPath(mounted) + "\\";
+  const std::string disk = testing_support::smallDisk("full");
+  if (disk.empty()) GTEST_SKIP() << "no small disk mounted (needs root)";
   std::string oldpage = disk + "Sunset.html";
   std::string filler = disk + "filler";
   testing_support::writeText(oldpage, std::string(300, 'o'));
@@ -235,7 +211,7 @@ TEST_F(MakeHtml, FullDiskKeepsTheOldPageWhole) {
   person.answerMessage(IDYES);
   PageResult result = pfmain->makehtml(oldpage);
   std::string after = testing_support::readText(oldpage);
-  std::vector<std::string> left = filesin(disk);
+  std::vector<std::string> left = filesIn(disk);
   DeleteFileA(filler.c_str());
   DeleteFileA(oldpage.c_str());
   EXPECT_EQ(result, PageResult::Failed);
@@ -243,7 +219,7 @@ TEST_F(MakeHtml, FullDiskKeepsTheOldPageWhole) {
   ASSERT_EQ(person.messages().size(), 2u);
   EXPECT_EQ(person.messages()[1].caption, "Cannot Write Page");
   EXPECT_NE(person.messages()[1].text.find(oldpage), std::string::npos);
-  EXPECT_EQ(left, (std::vector<std::string>{"Sunset.html", "filler", "mounted"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"Sunset.html", "filler"}));
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/maker/pagerows.h"
+
+using makertests::rowsof;
+
 namespace {
 
 const char* const defaulttitle = "Vevodod Iderad - Click to Begin";
@@ -33,15 +37,6 @@ const std::vector<std::string> head = {
 const std::vector<std::string> tail = {"</applet>", "</p>", "", "</body>", "</html>"};
 const std::string gotorow = "<param name=\"goto\" value=\"\">";
 const std::string titlerow = "<param name=\"title\" value=\"Vevodod Iderad - Click to Begin\">";
-
-std::vector<std::string> rowsof(const std::string& page) {
-  std::vector<std::string> rows;
-  size_t start = 0;
-  for (size_t end; (end = page.find("\r\n", start)) != std::string::npos; start = end + 2)
-    rows.push_back(page.substr(start, end - start));
-  EXPECT_EQ(start, page.size()) << "bytes after the last CR LF";
-  return rows;
-}
 
 TEST(PageText, DefaultPageIsNineteenRowsOf349Bytes) {
   std::vector<std::string> rows = head;

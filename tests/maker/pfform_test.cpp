@@ -538,27 +538,12 @@ TEST(CarvProgram, ShowsItsWindowAndEndsWhenItIsClosed) {
   const char* program = std::getenv("CARVELLE_PROGRAM");
   ASSERT_NE(program, nullptr);
   String path = testing_support::windowsPath(program);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION carv{};
-  String command = "\"" + path + "\"";
-  ASSERT_TRUE(CreateProcessA(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &carv));
+  testing_support::StartedProgram carv(path, "\"" + path + "\"");
   String closer = testing_support::fixture("closewindow.exe");
-  String closeCommand = "\"" + closer + "\" " + std::to_string(carv.dwProcessId) + " Carvelle 15000";
-  PROCESS_INFORMATION tool{};
-  ASSERT_TRUE(
-      CreateProcessA(closer.c_str(), closeCommand.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &tool));
-  WaitForSingleObject(tool.hProcess, 20000);
-  DWORD found = 99;
-  GetExitCodeProcess(tool.hProcess, &found);
-  EXPECT_EQ(found, 0u) << "no window captioned Carvelle";
-  DWORD ended = WaitForSingleObject(carv.hProcess, 10000);
-  EXPECT_EQ(ended, WAIT_OBJECT_0);
-  if (ended != WAIT_OBJECT_0) TerminateProcess(carv.hProcess, 1);
-  DWORD code = 99;
-  GetExitCodeProcess(carv.hProcess, &code);
-  EXPECT_EQ(code, 0u);
-  for (HANDLE h : {carv.hProcess, carv.hThread, tool.hProcess, tool.hThread}) CloseHandle(h);
+  String closeCommand = "\"" + closer + "\" " + std::to_string(carv.id()) + " Carvelle 15000";
+  EXPECT_EQ(testing_support::runProgram(closer, closeCommand, 20000), 0u) << "no window captioned Carvelle";
+  EXPECT_TRUE(carv.wait(10000));
+  EXPECT_EQ(carv.exitCode(), 0u);
 }
 
 }  // namespace

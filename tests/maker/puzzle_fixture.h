@@ -19,9 +19,8 @@
 namespace makertests {
 
 using testing_support::Bytes;
+using testing_support::filesIn;
 
-// The names in a folder, sorted; none when it is missing.
-std::vector<std::string> filesIn(const std::string& folder);
 // The Windows folder + "\puzzle.exe".
 std::string workingPlayer();
 std::string upper(std::string text);

@@ -11,18 +11,6 @@
 
 namespace testing_support {
 
-namespace {
-
-// A quit request left by a test that closed the main window without
-// running the loop would end the next test's loop at once.
-void dropQuitRequests() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
-}
-
-}  // namespace
-
 void ProgramTest::SetUp() {
   dropQuitRequests();
   createprogram();

@@ -18,6 +18,17 @@ struct SavedRegistryKey::Tree {
 
 namespace {
 
+std::vector<std::string> subkeys(HKEY key) {
+  std::vector<std::string> names;
+  for (DWORD i = 0;; ++i) {
+    char name[256];
+    DWORD nameSize = sizeof name;
+    if (RegEnumKeyExA(key, i, name, &nameSize, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    names.push_back(name);
+  }
+  return names;
+}
+
 SavedRegistryKey::Tree readTree(HKEY key) {
   SavedRegistryKey::Tree tree;
   for (DWORD i = 0;; ++i) {
@@ -32,12 +43,9 @@ SavedRegistryKey::Tree readTree(HKEY key) {
     data.resize(dataSize);
     tree.values.push_back({name, type, data});
   }
-  for (DWORD i = 0;; ++i) {
-    char name[256];
-    DWORD nameSize = sizeof name;
-    if (RegEnumKeyExA(key, i, name, &nameSize, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+  for (const std::string& name : subkeys(key)) {
     HKEY child;
-    if (RegOpenKeyExA(key, name, 0, KEY_READ, &child) != ERROR_SUCCESS) continue;
+    if (RegOpenKeyExA(key, name.c_str(), 0, KEY_READ, &child) != ERROR_SUCCESS) continue;
     tree.children.emplace_back(name, readTree(child));
     RegCloseKey(child);
   }
@@ -86,13 +94,7 @@ SavedRegistryKey::~SavedRegistryKey() {
 void removeRegistryKey(HKEY root, const std::string& path) {
   HKEY key;
   if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-  std::vector<std::string> children;
-  for (DWORD i = 0;; ++i) {
-    char name[256];
-    DWORD nameSize = sizeof name;
-    if (RegEnumKeyExA(key, i, name, &nameSize, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    children.push_back(name);
-  }
+  const std::vector<std::string> children = subkeys(key);
   RegCloseKey(key);
   for (const auto& child : children) removeRegistryKey(root, path + "\\" + child);
   RegDeleteKeyA(root, path.c_str());
@@ -102,6 +104,19 @@ void setRegistryText(HKEY root, const std::string& path, const std::string& name
   HKEY key = createKey(root, path);
   RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                  static_cast<DWORD>(value.size() + 1));
+  RegCloseKey(key);
+}
+
+void setRegistryDword(HKEY root, const std::string& path, const std::string& name, DWORD value) {
+  HKEY key = createKey(root, path);
+  RegSetValueExA(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+}
+
+void removeRegistryValue(HKEY root, const std::string& path, const std::string& name) {
+  HKEY key;
+  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+  RegDeleteValueA(key, name.c_str());
   RegCloseKey(key);
 }
 

@@ -31,5 +31,8 @@ class SavedRegistryKey {
 void removeRegistryKey(HKEY root, const std::string& path);
 // Creates the key when needed and sets a text value ("" names the default).
 void setRegistryText(HKEY root, const std::string& path, const std::string& name, const std::string& value);
+void setRegistryDword(HKEY root, const std::string& path, const std::string& name, DWORD value);
+// No error when the key or the value is missing.
+void removeRegistryValue(HKEY root, const std::string& path, const std::string& name);
 
 }  // namespace testing_support

@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <stdexcept>
+
+#include "vcl/sysutils.h"
 
 namespace testing_support {
 
@@ -24,6 +28,13 @@ TempFolder::TempFolder() {
 }
 
 TempFolder::~TempFolder() { removeTree(path_); }
+
+Bytes randomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  Bytes b(n);
+  for (auto& x : b) x = static_cast<std::uint8_t>(random());
+  return b;
+}
 
 Bytes readFile(const std::string& path) {
   Bytes bytes;
@@ -81,6 +92,29 @@ void removeTree(const std::string& path) {
   RemoveDirectoryA(folder.c_str());
 }
 
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA((folder + "*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<std::string> waitForFile(const std::string& path, unsigned long timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (!exists(path)) {
+    if (GetTickCount() - start > timeoutMs) return std::nullopt;
+    Sleep(20);
+  }
+  return readText(path);
+}
+
 std::string windowsPath(const std::string& unixPath) {
   std::string out = "Z:";
   for (char c : unixPath) out += c == '/' ? '\\' : c;
@@ -91,6 +125,62 @@ std::string fixture(const std::string& name) {
   const char* folder = std::getenv("CARVELLE_FIXTURES");
   if (!folder) throw std::runtime_error("CARVELLE_FIXTURES is not set");
   return windowsPath(folder) + "\\" + name;
+}
+
+namespace {
+std::string disksFolder() {
+  const char* folder = std::getenv("CARVELLE_DISKS");
+  return folder ? windowsPath(folder) + "\\" : "";
+}
+}  // namespace
+
+std::string smallDisk(const std::string& name) {
+  const std::string folder = disksFolder();
+  if (folder.empty() || !exists(folder + name + ".ready")) return "";
+  return folder + name + "\\";
+}
+
+std::int64_t fullDiskCapacity() { return std::stoll(readText(disksFolder() + "full.ready")); }
+
+StartedProgram::StartedProgram(const std::string& path, std::string commandLine) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    const DWORD error = GetLastError();
+    throw std::runtime_error("cannot start " + path + ": " + vcl::SystemReason(error));
+  }
+  process_ = process.hProcess;
+  thread_ = process.hThread;
+  id_ = process.dwProcessId;
+}
+
+StartedProgram::~StartedProgram() {
+  if (!wait(0)) TerminateProcess(process_, 1);
+  CloseHandle(thread_);
+  CloseHandle(process_);
+}
+
+bool StartedProgram::wait(unsigned long timeoutMs) { return WaitForSingleObject(process_, timeoutMs) == WAIT_OBJECT_0; }
+
+unsigned long StartedProgram::exitCode() const {
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(process_, &code);
+  return code;
+}
+
+void dropQuitRequests() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
+unsigned long runProgram(const std::string& path, const std::string& commandLine, unsigned long timeoutMs) {
+  StartedProgram program(path, commandLine);
+  if (!program.wait(timeoutMs))
+    throw std::runtime_error(path + " did not end within " + std::to_string(timeoutMs) + " ms");
+  return program.exitCode();
 }
 
 }  // namespace testing_support

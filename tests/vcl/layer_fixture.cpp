@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "tests/support/testing.h"
 #include "vcl/screen.h"
 
 using namespace vcl;
@@ -36,12 +37,6 @@ const LayoutRow SAMPLE_ROWS[] = {
 const Layout SAMPLE{{"Sample", 300, 270, 0x00C0D0E0, kPlain, TPosition::ScreenCenter}, SAMPLE_ROWS};
 const Layout SECOND{{"Second", 300, 270, 0x00C0D0E0, kPlain, TPosition::ScreenCenter}, SAMPLE_ROWS};
 
-void dropQuitRequests() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
-}
-
 }  // namespace
 
 SampleForm::SampleForm() { addLayout(SAMPLE); }
@@ -49,7 +44,7 @@ SampleForm::SampleForm() { addLayout(SAMPLE); }
 SecondForm::SecondForm() { addLayout(SECOND); }
 
 void LayerTest::SetUp() {
-  dropQuitRequests();
+  testing_support::dropQuitRequests();
   Application.Initialize();
   Application.setTitle("Layer Test");
   Application.CreateForm(main);
@@ -58,7 +53,7 @@ void LayerTest::SetUp() {
 void LayerTest::TearDown() {
   Screen.setCursor(crDefault);
   Application.DestroyForms();
-  dropQuitRequests();
+  testing_support::dropQuitRequests();
 }
 
 }  // namespace layer_test

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "tests/support/testing.h"
 #include "tests/support/zipread.h"
 #include "vcl/files.h"
@@ -14,13 +12,6 @@ using namespace vcl;
 using namespace testing_support;
 
 namespace {
-
-Bytes randomBytes(std::size_t n, unsigned seed) {
-  std::mt19937 random(seed);
-  Bytes b(n);
-  for (auto& x : b) x = static_cast<std::uint8_t>(random());
-  return b;
-}
 
 // A player-like file: incompressible bytes, then text.
 Bytes playerBytes() {
