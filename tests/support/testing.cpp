@@ -107,12 +107,19 @@ std::vector<std::string> filesIn(const std::string& folder) {
 }
 
 std::optional<std::string> waitForFile(const std::string& path, unsigned long timeoutMs) {
+  // The file may appear, or be replaced by a late writer, between the look
+  // and the open; an open that fails is tried again until the time is up.
   const DWORD start = GetTickCount();
-  while (!exists(path)) {
+  for (;;) {
+    if (exists(path)) {
+      try {
+        return readText(path);
+      } catch (const std::runtime_error&) {
+      }
+    }
     if (GetTickCount() - start > timeoutMs) return std::nullopt;
     Sleep(20);
   }
-  return readText(path);
 }
 
 std::string windowsPath(const std::string& unixPath) {
