@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include "compiler/payload.h"
+#include "maker/pfform.h"
 #include "vcl/app.h"
 #include "vcl/files.h"
-#include "vcl/paths.h"
 #include "vcl/screen.h"
 
 static int filecount = 0;
@@ -28,8 +28,6 @@ static std::int64_t directorysize = 0;
 namespace {
 
 constexpr std::uint32_t buffersize = 2000;
-
-vcl::String programfolder() { return vcl::ExtractFilePath(vcl::Application.ExeName()); }
 
 void breakoff(const vcl::String& text) {
   if (broken) return;

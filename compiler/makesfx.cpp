@@ -4,7 +4,6 @@
 
 #include "compiler/sfxcfg.h"
 #include "maker/pfform.h"
-#include "vcl/app.h"
 #include "vcl/files.h"
 #include "vcl/paths.h"
 
@@ -27,7 +26,7 @@ void Tpfmain::makesfx() {
   config->InfoTitle = "";
   config->BuildConfigBlock();
 
-  const String stub = ExtractFilePath(Application.ExeName()) + "ZipSFX32.bin";
+  const String stub = programfolder() + "ZipSFX32.bin";
   if (FileExists(exefile)) DeleteFile(exefile);
   zip.BuildSfxArchive(stub, exefile, config->ConfigBlock.get(), config->ConfigBlockSize);
 }

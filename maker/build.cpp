@@ -49,8 +49,6 @@ const SupportFile supportfiles[] = {
     {"zipsfx32.bin", "Zipsfx32.bin Not Found"},
 };
 
-String programfolder() { return ExtractFilePath(Application.ExeName()); }
-
 // The first character upper-cased, a to z only.
 String capitalised(String path) {
   if (!path.empty() && path[0] >= 'a' && path[0] <= 'z') path[0] = static_cast<char>(path[0] - 'a' + 'A');

@@ -1,7 +1,6 @@
 #include "maker/optform.h"
 
 #include "maker/pfform.h"
-#include "vcl/app.h"
 #include "vcl/paths.h"
 #include "vcl/screen.h"
 
@@ -120,7 +119,7 @@ void Tpfmain::optionbuttonClick(TObject*) {
   const bool windows = windowsbutton.Checked();
 
   if (mainpicturebox.Text().empty())
-    options.outputbox.setText(ExtractFilePath(Application.ExeName()) + "default.html");
+    options.outputbox.setText(programfolder() + "default.html");
   else if (options.outputbox.Text().empty() || namestale)
     options.outputbox.setText(mainpicturebox.Text());
   namestale = false;

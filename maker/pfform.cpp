@@ -110,6 +110,8 @@ String windowsfile(const String& name) {
   return String(folder, strnlen(folder, sizeof folder)) + "\\" + ExtractFileName(name);
 }
 
+String programfolder() { return ExtractFilePath(Application.ExeName()); }
+
 void Tpfmain::FormCreate(TObject*) {
   // A missing resource gives a null handle: no cursor 1, the default shows.
   Screen.setCursors(1, LoadCursorA(GetModuleHandleA(nullptr), "HANDPOINT"));

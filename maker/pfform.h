@@ -110,6 +110,10 @@ extern Tpfmain* pfmain;
 // The Windows folder, a backslash and the file-name part of name.
 vcl::String windowsfile(const vcl::String& name);
 
+// The folder of the running program's own file, with its trailing
+// backslash: where the support files stand and the map file is written.
+vcl::String programfolder();
+
 // The product's web address, shown at the foot of the main window.
 extern const char* const producturl;
 
