@@ -50,10 +50,7 @@ const SupportFile supportfiles[] = {
 };
 
 // The first character upper-cased, a to z only.
-String capitalised(String path) {
-  if (!path.empty() && path[0] >= 'a' && path[0] <= 'z') path[0] = static_cast<char>(path[0] - 'a' + 'A');
-  return path;
-}
+String capitalised(const String& path) { return UpperCase(path.substr(0, 1)) + path.substr(1); }
 
 void copyappletto(const String& outputfolder) {
   if (!FileExists(outputfolder + "puzzle.class"))

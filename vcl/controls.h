@@ -186,7 +186,6 @@ class TWinControl : public TControl {
   void fontChanged() override;
 
   WindowHandle handle_;
-  FontHandle fontHandle_;
   int tabOrder_ = -1;
   int controlId_ = 0;
   std::vector<TControl*> children_;

@@ -20,12 +20,6 @@ bool CopyFile(const String& from, const String& to, bool failIfExists) {
   return ::CopyFileA(from.c_str(), to.c_str(), failIfExists) != 0;
 }
 
-String WindowsDirectory() {
-  char buffer[MAX_PATH];
-  UINT length = GetWindowsDirectoryA(buffer, MAX_PATH);
-  return length < MAX_PATH ? String(buffer, length) : String();
-}
-
 String TempDirectory() {
   char buffer[MAX_PATH + 1];
   DWORD length = GetTempPathA(sizeof buffer, buffer);

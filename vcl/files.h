@@ -18,8 +18,6 @@ bool DirectoryExists(const String& path);
 bool DeleteFile(const String& path);
 // CopyFileA; with failIfExists false an existing target is replaced.
 bool CopyFile(const String& from, const String& to, bool failIfExists);
-// The Windows folder as the system reports it (no trailing backslash).
-String WindowsDirectory();
 // The system's temporary folder, with its trailing backslash.
 String TempDirectory();
 
