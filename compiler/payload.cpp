@@ -1,5 +1,7 @@
 #include "compiler/payload.h"
 
+#include "vcl/paths.h"
+
 namespace {
 
 void putint32(std::uint8_t* at, std::int32_t value) {
@@ -11,12 +13,6 @@ std::int32_t getint32(const std::uint8_t* at) {
   std::uint32_t bits = 0;
   for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(at[i]) << (8 * i);
   return static_cast<std::int32_t>(bits);
-}
-
-std::string lowercase(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
 }
 
 }  // namespace
@@ -54,7 +50,7 @@ std::vector<std::uint8_t> encodedirectoryentry(const MapRecord& record) {
 bool offsetfits(std::int64_t offset) { return offset >= 0 && offset <= maxoffset; }
 
 bool namesawebaddress(const std::string& text) {
-  std::string lower = lowercase(text);
+  std::string lower = vcl::LowerCase(text);
   for (const char* prefix : {"http://", "https://", "www."})
     if (lower.find(prefix) != std::string::npos) return true;
   return false;

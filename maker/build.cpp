@@ -192,8 +192,10 @@ void Tpfmain::makepuzzle() {
     copyappletto(outputfolder);
     compiledok = compileplayer(htmlfile);
     Screen.setCursor(crHourGlass);
-    if (compiledok) makesfx();
-    if (compiledok) summary = bothsummary(mainpicturebox.Text(), exefile, htmlfile);
+    if (compiledok) {
+      makesfx();
+      summary = bothsummary(mainpicturebox.Text(), exefile, htmlfile);
+    }
   }
 
   if (compiledok) {
