@@ -7,6 +7,7 @@
 
 #include "maker/pfform.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/textsize.h"
 #include "tests/support/testing.h"
 #include "vcl/app.h"
 #include "vcl/paths.h"
@@ -14,6 +15,7 @@
 
 using namespace vcl;
 using testing_support::ProgramTest;
+using testing_support::textSize;
 using testing_support::TempFolder;
 
 namespace {
@@ -53,19 +55,7 @@ String currentFolder() {
 }
 
 // The size of a label's caption in its font, as the screen measures it.
-SIZE captionSize(const TControl& label) {
-  HDC dc = GetDC(nullptr);
-  const FontSpec& f = label.Font();
-  HFONT font = CreateFontA(-f.height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE, f.underline, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, f.name);
-  HGDIOBJ old = SelectObject(dc, font);
-  RECT rect{0, 0, 0, 0};
-  DrawTextA(dc, label.Caption().c_str(), -1, &rect, DT_CALCRECT | DT_EXPANDTABS);
-  SelectObject(dc, old);
-  DeleteObject(font);
-  ReleaseDC(nullptr, dc);
-  return SIZE{rect.right, rect.bottom};
-}
+SIZE captionSize(const TControl& label) { return textSize(label.Font(), label.Caption(), DT_EXPANDTABS); }
 
 const char* const storedTitle = "Vevodod Iderad - Click to Begin";
 

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "tests/support/program_fixture.h"
+#include "tests/support/textsize.h"
 #include "vcl/app.h"
 #include "vcl/screen.h"
 
 using namespace vcl;
 using testing_support::ProgramTest;
+using testing_support::textSize;
 
 namespace {
 
@@ -97,20 +99,6 @@ RECT childRect(HWND window) {
   GetWindowRect(window, &rect);
   MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
   return rect;
-}
-
-// The width of a text drawn without prefix processing in a label's font.
-int textWidth(const FontSpec& spec, const String& text) {
-  HDC dc = GetDC(nullptr);
-  HFONT font = CreateFontA(-spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, 0, spec.underline, 0,
-                           DEFAULT_CHARSET, 0, 0, 0, 0, spec.name);
-  HGDIOBJ old = SelectObject(dc, font);
-  RECT rect{};
-  DrawTextA(dc, text.c_str(), -1, &rect, DT_CALCRECT | DT_NOPREFIX);
-  SelectObject(dc, old);
-  DeleteObject(font);
-  ReleaseDC(nullptr, dc);
-  return rect.right;
 }
 
 class MainWindowTest : public ProgramTest {};
@@ -198,7 +186,7 @@ TEST_F(MainWindowTest, StatesAtStart) {
 }
 
 TEST_F(MainWindowTest, DoubledAmpersandShowsAsOne) {
-  EXPECT_EQ(pfmain->Label2.Width(), textWidth(pfmain->Label2.Font(), "Make & distribute as many puzzles as you like."));
+  EXPECT_EQ(pfmain->Label2.Width(), textSize(pfmain->Label2.Font(), "Make & distribute as many puzzles as you like.", DT_NOPREFIX).cx);
 }
 
 // The tab stops in the system's z-order, into the panels as the dialog

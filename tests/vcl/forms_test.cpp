@@ -7,27 +7,15 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/support/textsize.h"
 #include "tests/vcl/layer_fixture.h"
 #include "vcl/screen.h"
 
 using namespace vcl;
 using layer_test::LayerTest;
+using testing_support::textSize;
 
 namespace {
-
-int calcWidth(const FontSpec& spec, const char* text, UINT format, int wrapWidth, int* height = nullptr) {
-  HDC dc = GetDC(nullptr);
-  HFONT font = CreateFontA(-spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, 0, spec.underline, 0,
-                           DEFAULT_CHARSET, 0, 0, 0, 0, spec.name);
-  HGDIOBJ old = SelectObject(dc, font);
-  RECT rect{0, 0, wrapWidth, 0};
-  DrawTextA(dc, text, -1, &rect, DT_CALCRECT | format);
-  SelectObject(dc, old);
-  DeleteObject(font);
-  ReleaseDC(nullptr, dc);
-  if (height) *height = rect.bottom;
-  return rect.right;
-}
 
 LPARAM pointIn(const TControl& control) {
   return MAKELPARAM(control.Left() + control.Width() / 2, control.Top() + control.Height() / 2);
@@ -165,17 +153,16 @@ TEST_F(LayerTest, MessageBoxesGoThroughTheResponder) {
 
 TEST_F(LayerTest, LabelsAreSizedToTheirCaptionWithAmpersandsDoubled) {
   const FontSpec& font = main->title.Font();
-  int height;
-  EXPECT_EQ(main->title.Width(), calcWidth(font, "Fish & Chips", DT_NOPREFIX, 0, &height));
-  EXPECT_EQ(main->title.Height(), height);
+  const SIZE title = textSize(font, "Fish & Chips", DT_NOPREFIX);
+  EXPECT_EQ(main->title.Width(), title.cx);
+  EXPECT_EQ(main->title.Height(), title.cy);
   // Word-wrapped at its width: several lines high.
-  int wrapped;
-  calcWidth(main->note.Font(), main->note.Caption().c_str(), DT_WORDBREAK, 90, &wrapped);
+  const SIZE wrapped = textSize(main->note.Font(), main->note.Caption(), DT_WORDBREAK, 90);
   EXPECT_EQ(main->note.Width(), 90);
-  EXPECT_EQ(main->note.Height(), wrapped);
-  EXPECT_GT(main->note.Height(), 2 * height);
+  EXPECT_EQ(main->note.Height(), wrapped.cy);
+  EXPECT_GT(main->note.Height(), 2 * title.cy);
   main->title.setCaption("Fish");
-  EXPECT_EQ(main->title.Width(), calcWidth(font, "Fish", DT_NOPREFIX, 0));
+  EXPECT_EQ(main->title.Width(), textSize(font, "Fish", DT_NOPREFIX).cx);
 }
 
 TEST_F(LayerTest, ALabelIsClickedWhereItStands) {
