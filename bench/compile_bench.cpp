@@ -35,15 +35,15 @@ int main(int argc, char** argv) {
   }
   Unattended unattended;
   vcl::setResponder(&unattended);
-  vcl::Application.setExeName(std::string(argv[1]) + "carv.exe");
   CompileSources sources;
+  sources.programfolder = argv[1];
   sources.tempexe = argv[2];
   sources.picture = argv[4];
 
   LARGE_INTEGER frequency, before, after;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&before);
-  bool result = compilepayload(argv[3], sources);
+  bool result = compilepuzzle(argv[3], sources);
   QueryPerformanceCounter(&after);
 
   PROCESS_MEMORY_COUNTERS memory{};

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "compiler/payload.h"
-#include "maker/pfform.h"
 #include "vcl/app.h"
 #include "vcl/files.h"
 #include "vcl/screen.h"
@@ -17,6 +16,7 @@ static bool cancelled = false;
 // The paths of this compile, and whether it broke off. A broken compile
 // has shown its one message and leaves no working player behind.
 static vcl::String playerpath;
+static vcl::String programfolder;
 static vcl::String mappath;
 static bool broken = false;
 static unsigned long playererror = 0;
@@ -92,7 +92,7 @@ void quietclose(CompileFile& file) {
 }
 
 bool startplayer() {
-  if (!CopyFileA((programfolder() + "runtime.dll").c_str(), playerpath.c_str(), FALSE)) {
+  if (!CopyFileA((programfolder + "runtime.dll").c_str(), playerpath.c_str(), FALSE)) {
     playererror = GetLastError();
     if (playererror == 0) playererror = ERROR_GEN_FAILURE;
     return false;
@@ -180,7 +180,7 @@ void writetrailer() {
   vcl::Screen.setCursor(vcl::crDefault);
 }
 
-bool compilepayload(const vcl::String& htmlfile, const CompileSources& sources) {
+bool compilepuzzle(const vcl::String& htmlfile, const CompileSources& sources) {
   cancelled = false;
   broken = false;
   playererror = 0;
@@ -188,7 +188,8 @@ bool compilepayload(const vcl::String& htmlfile, const CompileSources& sources) 
   filecount = 0;
   directorysize = 0;
   playerpath = sources.tempexe;
-  mappath = programfolder() + mapfilename;
+  programfolder = sources.programfolder;
+  mappath = programfolder + mapfilename;
 
   if (!startplayer()) {
     vcl::Screen.setCursor(vcl::crDefault);
@@ -200,7 +201,7 @@ bool compilepayload(const vcl::String& htmlfile, const CompileSources& sources) 
   quietclose(mapfile);
 
   PayloadSources payload{htmlfile, sources.picture, sources.opening, sources.closing, sources.sound,
-                         programfolder()};
+                         programfolder};
   for (const vcl::String& path : payloadlist(payload, vcl::FileExists)) {
     if (broken) break;
     addfile(path);

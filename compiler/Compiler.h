@@ -1,26 +1,27 @@
-// The payload compiler: builds the working player at pfmain->tempexe, a
-// copy of runtime.dll followed by the payload files, their directory and
-// the end marker "jjjj".
+// The payload compiler: builds the working player, a copy of runtime.dll
+// followed by the payload files, their directory and the end marker "jjjj".
 #pragma once
 
 #include "compiler/compilefile.h"
 #include "vcl/sysutils.h"
 
-// True when the player was copied and every payload file went in whole.
-bool compilepuzzle(const vcl::String& htmlfile);
-
-// What compilepuzzle reads from the forms: the working player's path and
-// the box texts, as they stand.
+// What the compile takes from the main window and the options dialog: the
+// working player's path, the box texts as they stand, and the program
+// folder (with its trailing backslash), where the support files stand and
+// the map file is written.
 struct CompileSources {
   vcl::String tempexe;
   vcl::String picture;
   vcl::String opening;
   vcl::String closing;
   vcl::String sound;
+  vcl::String programfolder;
 };
 
-// compilepuzzle with the form values handed in.
-bool compilepayload(const vcl::String& htmlfile, const CompileSources& sources);
+// Builds the working player at sources.tempexe with htmlfile as the first
+// payload file. True when the player was copied and every payload file went
+// in whole.
+bool compilepuzzle(const vcl::String& htmlfile, const CompileSources& sources);
 
 // Why the last compile could not make the working player from runtime.dll
 // (the system's error code of the copy or of opening the copy); 0 when it
@@ -28,7 +29,7 @@ bool compilepayload(const vcl::String& htmlfile, const CompileSources& sources);
 unsigned long playercopyerror();
 
 // The compile's steps. They work on the module's state, set up by
-// compilepayload, and are called only from there.
+// compilepuzzle, and are called only from there.
 
 // Copies runtime.dll to the working player and opens the copy for
 // appending; false when either fails (nothing has been shown then).

@@ -1,15 +1,14 @@
-// Packing the working player into the finished Windows puzzle: the stub
-// ZipSFX32.bin, its configuration block, then a zip archive of the player.
+#include "compiler/makesfx.h"
+
 #include <memory>
 
 #include "compiler/sfxcfg.h"
-#include "maker/pfform.h"
 #include "vcl/files.h"
 #include "vcl/paths.h"
 
 using namespace vcl;
 
-void Tpfmain::makesfx() {
+void makesfx(TZipPack& zip, const String& tempexe, const String& exefile, const String& programfolder) {
   zip.FilesList.Add(tempexe);
   zip.StorePaths = false;
 
@@ -26,7 +25,7 @@ void Tpfmain::makesfx() {
   config->InfoTitle = "";
   config->BuildConfigBlock();
 
-  const String stub = programfolder() + "ZipSFX32.bin";
+  const String stub = programfolder + "ZipSFX32.bin";
   if (FileExists(exefile)) DeleteFile(exefile);
   zip.BuildSfxArchive(stub, exefile, config->ConfigBlock.get(), config->ConfigBlockSize);
 }

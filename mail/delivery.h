@@ -1,14 +1,10 @@
-// The two hand-offs with their owner window given, and the module's hooks
-// for its tests. Used by mailto.cpp and by the tests only.
+// Simple MAPI with its parent window given, and the module's hooks for its
+// tests. Used by mailto.cpp and by the tests only.
 #pragma once
 
 #include <windows.h>
 
 #include "vcl/classes.h"
-
-// Opens "mailto:?subject=" + subject + "&body=" + body through the shell
-// with owner as the owner window (may be null).
-void openmailto(HWND owner, const vcl::String& subject, const vcl::String& body);
 
 // sendbymapi with parent as the dialog's parent window.
 void sendmapimessage(HWND parent, vcl::TStringList* tolist, vcl::TStringList* cclist,

@@ -1,11 +1,13 @@
 #include "mail/mailto.h"
 
+#include <shellapi.h>
+
 #include "mail/delivery.h"
-#include "maker/pfform.h"
 #include "vcl/app.h"
 
-void sendbymailto(const vcl::String& subject, const vcl::String& body) {
-  openmailto(pfmain ? pfmain->Handle() : nullptr, subject, body);
+void sendbymailto(HWND owner, const vcl::String& subject, const vcl::String& body) {
+  vcl::String address = "mailto:?subject=" + subject + "&body=" + body;
+  ShellExecuteA(owner, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 // Simple MAPI's dialog belongs to the application window, not the main form.

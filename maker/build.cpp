@@ -6,6 +6,7 @@
 #include <string>
 
 #include "compiler/Compiler.h"
+#include "compiler/makesfx.h"
 #include "maker/optform.h"
 #include "maker/pfform.h"
 #include "vcl/app.h"
@@ -80,7 +81,7 @@ String bothsummary(const String& picture, const String& exefile, const String& h
 // compilepuzzle, and the reason when it could not make the working player
 // at all: the compile itself says nothing then.
 bool compileplayer(const String& htmlfile) {
-  if (compilepuzzle(htmlfile)) return true;
+  if (compilepuzzle(htmlfile, pfmain->compilesources())) return true;
   if (const unsigned long error = playercopyerror()) {
     Application.MessageBox("The working player " + pfmain->tempexe + " could not be made from " + programfolder() +
                                "runtime.dll.  " + SystemReason(error) + ".",
@@ -90,6 +91,13 @@ bool compileplayer(const String& htmlfile) {
 }
 
 }  // namespace
+
+CompileSources Tpfmain::compilesources() const {
+  return {tempexe, mainpicturebox.Text(), optmenu->openbox.Text(), optmenu->closebox.Text(),
+          optmenu->soundbox.Text(), programfolder()};
+}
+
+void Tpfmain::makesfx() { ::makesfx(zip, tempexe, exefile, programfolder()); }
 
 void Tpfmain::compilebuttonClick(TObject* /*Sender*/) {
   BuildingScope scope(*this);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "mail/tellfriend.h"
 #include "maker/pfform.h"
 #include "vcl/app.h"
 #include "vcl/files.h"
@@ -64,7 +65,39 @@ void startprogram(const String& path) {
   }
 }
 
+// Releases the four message lists of one send in their order, whichever
+// way the send ends.
+class MessageLists {
+ public:
+  explicit MessageLists(Tpfmain& form) : form_(form) {}
+  ~MessageLists() {
+    release(form_.tolist);
+    release(form_.cclist);
+    release(form_.bcclist);
+    release(form_.attachlist);
+  }
+  MessageLists(const MessageLists&) = delete;
+  MessageLists& operator=(const MessageLists&) = delete;
+
+ private:
+  static void release(TStringList*& list) {
+    delete list;
+    list = nullptr;
+  }
+  Tpfmain& form_;
+};
+
 }  // namespace
+
+// The parameter is named apart from the field, which the caller passes.
+void Tpfmain::tellfriend(const String& puzzlefile) {
+  MessageLists lists(*this);
+  tolist = new TStringList;
+  cclist = new TStringList;
+  bcclist = new TStringList;
+  attachlist = new TStringList;
+  ::tellfriend(webbutton.Checked(), puzzlefile, Handle(), tolist, cclist, bcclist, attachlist);
+}
 
 void Tpfmain::testbuttonClick(TObject* /*Sender*/) {
   if (webbuilt) {

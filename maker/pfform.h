@@ -2,6 +2,7 @@
 // last build, which the other parts of the program read and write.
 #pragma once
 
+#include "compiler/Compiler.h"
 #include "maker/rootform.h"
 #include "vcl/classes.h"
 #include "vcl/dialogs.h"
@@ -101,7 +102,13 @@ class Tpfmain : public Trootdlg {
   // targets, the summary.
   void makepuzzle();
   PageResult makehtml(const vcl::String& htmlfile);
+  // What the compile takes from this window and the options dialog, as the
+  // boxes stand now.
+  CompileSources compilesources() const;
+  // The compiler's packing of tempexe into exefile, through zip.
   void makesfx();
+  // Send To A Friend's message for exefile, with the four lists made for
+  // the one send.
   void tellfriend(const vcl::String& exefile);
 };
 

@@ -4,7 +4,7 @@
 // the player reports the payload it finds in its extracted copy.
 #include <windows.h>
 
-#include "maker/pfform.h"
+#include "compiler/makesfx.h"
 #include "tests/compiler/compilefixture.h"
 
 namespace {
@@ -39,14 +39,13 @@ class Chain : public Compile {
 
 TEST_F(Chain, TheFinishedPuzzleRunsThePlayerWithItsPayload) {
   ASSERT_TRUE(compile());
-  Tpfmain main;
-  main.tempexe = sources.tempexe;
-  main.exefile = output / "cat.exe";
-  main.makesfx();
+  vcl::TZipPack zip;
+  const std::string exefile = output / "cat.exe";
+  makesfx(zip, sources.tempexe, exefile, program.path());
 
   DWORD direct = 0, packed = 0;
   const std::string expected = report(sources.tempexe, direct);
-  const std::string got = report(main.exefile, packed);
+  const std::string got = report(exefile, packed);
 
   ASSERT_EQ(direct, 0u) << expected;
   EXPECT_EQ(packed, 0u) << "the stub passes the player's exit code on";

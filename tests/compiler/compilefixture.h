@@ -42,8 +42,6 @@ inline std::string notfound(const std::string& path) {
 class Compile : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The running program's file has another name than the carv.exe it appends.
-    vcl::Application.setExeName(program / "Carvelle.exe");
     writeFile(program / "runtime.dll", player);
     writeFile(program / "puzzle.class", pattern(3100, 1));
     writeFile(program / "carv.exe", pattern(4500, 2));
@@ -52,10 +50,11 @@ class Compile : public ::testing::Test {
     writeFile(picture, pattern(5000, 5));
     sources.tempexe = work / "puzzle.exe";
     sources.picture = picture;
+    sources.programfolder = program.path();
   }
   void TearDown() override { EXPECT_EQ(vcl::Screen.Cursor(), vcl::crDefault); }
 
-  bool compile() { return compilepayload(page, sources); }
+  bool compile() { return compilepuzzle(page, sources); }
 
   PlayerLayout layout() { return readplayer(readFile(sources.tempexe), player.size()); }
 

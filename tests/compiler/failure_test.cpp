@@ -71,7 +71,7 @@ TEST_F(FullDisk, FailsWithOneMessageNamingTheWorkingPlayer) {
 TEST_F(Compile, ReadOnlyProgramFolderFailsNamingTheMapFile) {
   std::string folder = smallDisk("readonly");
   if (folder.empty()) GTEST_SKIP() << "no tmpfs could be mounted (needs root and CARVELLE_DISKS)";
-  vcl::Application.setExeName(folder + "Carvelle.exe");
+  sources.programfolder = folder;
   EXPECT_FALSE(compile());
   auto shown = messages();
   ASSERT_EQ(shown.size(), 1u);

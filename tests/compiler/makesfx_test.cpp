@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "maker/pfform.h"
+#include "compiler/makesfx.h"
 #include "tests/support/testing.h"
 #include "tests/support/zipread.h"
 #include "vcl/app.h"
@@ -15,6 +15,16 @@ namespace {
 const Bytes kPuzzleBlock = {0x4D, 0x50, 0x55, 0x4C, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x70,
                             0x75, 0x7A, 0x7A, 0x6C, 0x65, 0x2E, 0x65, 0x78, 0x65, 0x16, 0x00};
 
+// What the main window hands to the packing: its zip component, the working
+// player, the puzzle's path and the program folder.
+struct Packing {
+  vcl::TZipPack zip;
+  std::string tempexe;
+  std::string exefile;
+  std::string programfolder;
+  void makesfx() { ::makesfx(zip, tempexe, exefile, programfolder); }
+};
+
 // The program folder holds the stub; the working player stands in a folder
 // of its own, as in the Windows folder; the puzzle goes to an output folder.
 class MakeSfx : public ::testing::Test {
@@ -23,12 +33,10 @@ class MakeSfx : public ::testing::Test {
     makeFolder(dir / "program");
     makeFolder(dir / "windows");
     makeFolder(dir / "output");
-    savedExeName = vcl::Application.ExeName();
-    vcl::Application.setExeName(dir / "program\\carv.exe");
-    main.tempexe = dir / "windows\\puzzle.exe";
-    main.exefile = dir / "output\\Beach Day.exe";
+    packing.programfolder = dir / "program\\";
+    packing.tempexe = dir / "windows\\puzzle.exe";
+    packing.exefile = dir / "output\\Beach Day.exe";
   }
-  void TearDown() override { vcl::Application.setExeName(savedExeName); }
 
   void useStub(const Bytes& bytes) {
     stub = bytes;
@@ -36,12 +44,11 @@ class MakeSfx : public ::testing::Test {
   }
   void usePlayer(const Bytes& bytes) {
     player = bytes;
-    writeFile(main.tempexe, player);
+    writeFile(packing.tempexe, player);
   }
 
   TempFolder dir;
-  std::string savedExeName;
-  Tpfmain main;
+  Packing packing;
   Bytes stub;
   Bytes player;
 };
@@ -52,9 +59,9 @@ TEST_F(MakeSfx, WritesStubBlockAndThePlayerAsPuzzleExe) {
   for (int i = 0; i < 20000; ++i) bytes.push_back(static_cast<std::uint8_t>("jjjj<html>"[i % 10]));
   usePlayer(bytes);
 
-  main.makesfx();
+  packing.makesfx();
 
-  const Bytes file = readFile(main.exefile);
+  const Bytes file = readFile(packing.exefile);
   const std::size_t S = stub.size();
   ASSERT_TRUE(std::equal(stub.begin(), stub.end(), file.begin()));
   ASSERT_TRUE(std::equal(kPuzzleBlock.begin(), kPuzzleBlock.end(), file.begin() + S));
@@ -69,20 +76,20 @@ TEST_F(MakeSfx, WritesStubBlockAndThePlayerAsPuzzleExe) {
   EXPECT_EQ(e.localHeaderOffset, S + 22);
   EXPECT_EQ(e.data, player);
 
-  EXPECT_EQ(main.zip.FilesList.Count(), 0);
+  EXPECT_EQ(packing.zip.FilesList.Count(), 0);
   EXPECT_FALSE(exists(vcl::TempDirectory() + "tmpstub.exe"));
-  EXPECT_EQ(readFile(main.tempexe), player);
+  EXPECT_EQ(readFile(packing.tempexe), player);
 }
 
 TEST_F(MakeSfx, EachPackingIsAFreshArchiveWithOneEntry) {
   useStub(randomBytes(5000, 3));
   // An older, longer puzzle at the output path is replaced, not updated.
-  writeFile(main.exefile, randomBytes(400000, 4));
+  writeFile(packing.exefile, randomBytes(400000, 4));
   for (unsigned round = 0; round < 3; ++round) {
     usePlayer(randomBytes(1000 + round * 7000, 5 + round));
-    if (round == 2) main.exefile = dir / "output\\Other.exe";
-    main.makesfx();
-    const Bytes file = readFile(main.exefile);
+    if (round == 2) packing.exefile = dir / "output\\Other.exe";
+    packing.makesfx();
+    const Bytes file = readFile(packing.exefile);
     const ZipReadArchive archive = readZip(file);
     ASSERT_EQ(archive.entries.size(), 1u) << round;
     EXPECT_EQ(archive.entries[0].data, player) << round;
@@ -92,16 +99,16 @@ TEST_F(MakeSfx, EachPackingIsAFreshArchiveWithOneEntry) {
 
 TEST_F(MakeSfx, AMissingStubRaisesAndLeavesNoPuzzle) {
   usePlayer(randomBytes(1000, 6));
-  writeFile(main.exefile, Bytes{'o', 'l', 'd'});
+  writeFile(packing.exefile, Bytes{'o', 'l', 'd'});
   try {
-    main.makesfx();
+    packing.makesfx();
     FAIL() << "packed without a stub";
   } catch (const vcl::EFOpenError& e) {
     EXPECT_EQ(e.Message(), "Cannot open file " + dir / "program\\ZipSFX32.bin");
   }
-  EXPECT_FALSE(exists(main.exefile));
-  EXPECT_EQ(main.zip.FilesList.Count(), 0);
-  EXPECT_EQ(readFile(main.tempexe), player);
+  EXPECT_FALSE(exists(packing.exefile));
+  EXPECT_EQ(packing.zip.FilesList.Count(), 0);
+  EXPECT_EQ(readFile(packing.tempexe), player);
 }
 
 // Runs a program with the given extraction folder in its environment;
@@ -116,10 +123,10 @@ unsigned long runWithFolder(const std::string& program, const std::string& folde
 TEST_F(MakeSfx, TheFinishedPuzzleExtractsAndStartsThePlayer) {
   useStub(readFile(fixture("standin_stub.exe")));
   usePlayer(readFile(fixture("sfx_probe.exe")));
-  main.makesfx();
+  packing.makesfx();
   const std::string extracted = dir / "extracted";
 
-  EXPECT_EQ(runWithFolder(main.exefile, extracted), 7u);
+  EXPECT_EQ(runWithFolder(packing.exefile, extracted), 7u);
 
   EXPECT_EQ(readFile(extracted + "\\puzzle.exe"), player);
   const std::string probe = readText(extracted + "\\probe.txt");

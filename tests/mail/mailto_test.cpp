@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mail/delivery.h"
+#include "mail/mailto.h"
 #include "tests/mail/mail_support.h"
 
 namespace {
@@ -11,7 +11,7 @@ class MailtoAddress : public ::testing::Test {
   // The address as the program started for it received it.
   std::string opened(const std::string& subject, const std::string& body) {
     recorder.clear();
-    openmailto(nullptr, subject, body);
+    sendbymailto(nullptr, subject, body);
     auto address = recorder.address();
     if (!address) ADD_FAILURE() << "the recorder was not started";
     return address.value_or("");
@@ -48,7 +48,7 @@ TEST_F(MailtoAddress, KeepsEscapesWrittenByTheCaller) {
 
 TEST_F(MailtoAddress, ReturnsWhenNoProgramTakesMailto) {
   testing_support::removeRegistryKey(HKEY_CLASSES_ROOT, "mailto");
-  openmailto(nullptr, "Vevodod Iderad", "body");
+  sendbymailto(nullptr, "Vevodod Iderad", "body");
   EXPECT_FALSE(recorder.address(500));
 }
 
