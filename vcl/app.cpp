@@ -77,8 +77,6 @@ void TApplication::DestroyForms() {
   mainForm_ = nullptr;
 }
 
-HINSTANCE TApplication::Instance() const { return GetModuleHandleA(nullptr); }
-
 int TApplication::MessageBox(const String& text, const String& caption, unsigned flags) {
   return responder().messageBox({text, caption, flags});
 }

@@ -58,7 +58,6 @@ class TApplication {
 
   // The hidden application window.
   HWND Handle() const { return handle_.get(); }
-  HINSTANCE Instance() const;
 
   // The full path of the program's own file. Tests may point it at a copy.
   const String& ExeName() const { return exeName_; }

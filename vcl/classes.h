@@ -1,18 +1,18 @@
-// Components with an optional owner, and string lists.
+// Components and string lists.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "vcl/sysutils.h"
 
 namespace vcl {
 
-// A component may be given an owner, which frees it with itself.
+// A non-visual part of a form or of one operation. The owner is recorded
+// only: the program's components are fields of their form or objects of the
+// operation that made them, and are freed by them, never by the owner.
 class TComponent : public TObject {
  public:
-  explicit TComponent(TComponent* owner);
-  ~TComponent() override;
+  explicit TComponent(TComponent* owner) : owner_(owner) {}
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
 
@@ -20,7 +20,6 @@ class TComponent : public TObject {
 
  private:
   TComponent* owner_;
-  std::vector<TComponent*> owned_;
 };
 
 // An ordered list of strings, unsorted, duplicates allowed.

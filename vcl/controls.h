@@ -41,7 +41,6 @@ class TControl : public TObject {
   int Top() const { return top_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  void setLeft(int left) { SetBounds(left, top_, width_, height_); }
   void setTop(int top) { SetBounds(left_, top, width_, height_); }
   virtual void SetBounds(int left, int top, int width, int height);
 

@@ -413,11 +413,6 @@ void TForm::setClientHeight(int height) {
   resizeToClient();
 }
 
-void TForm::setClientWidth(int width) {
-  clientWidth_ = width;
-  resizeToClient();
-}
-
 int TForm::OuterHeight() const {
   if (!handle_) return outerSize(clientWidth_, clientHeight_).cy;
   RECT rect;
@@ -446,10 +441,6 @@ int TForm::ScreenTop() const {
 
 void TForm::setScreenTop(int top) {
   if (handle_) SetWindowPos(handle_.get(), nullptr, ScreenLeft(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void TForm::setScreenLeft(int left) {
-  if (handle_) SetWindowPos(handle_.get(), nullptr, left, ScreenTop(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::setColor(TColor color) {

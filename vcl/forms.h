@@ -17,7 +17,7 @@ namespace vcl {
 
 enum class TBorderStyle { Dialog };
 enum class TPosition { Designed, ScreenCenter };
-enum class TCloseAction { None, Hide, Free, Minimize };
+enum class TCloseAction { None, Hide };
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
@@ -77,14 +77,12 @@ class TForm : public TWinControl {
   int ClientWidth() const;
   int ClientHeight() const;
   void setClientHeight(int height);
-  void setClientWidth(int width);
   // Outer size and place on the screen, frame and caption included.
   int OuterHeight() const;
   int OuterWidth() const;
   int ScreenLeft() const;
   int ScreenTop() const;
   void setScreenTop(int top);
-  void setScreenLeft(int left);
 
   TColor Color() const { return color_; }
   void setColor(TColor color);

@@ -23,7 +23,6 @@ class TRegistry : public TObject {
   TRegistry& operator=(const TRegistry&) = delete;
 
   // HKEY_CURRENT_USER until set; setting it closes the open key.
-  HKEY RootKey() const { return rootKey_; }
   void setRootKey(HKEY root);
 
   // Opens key with full access (KEY_ALL_ACCESS on every open), creating it

@@ -238,8 +238,10 @@ TEST_F(LayerTest, AFormIsCentredAtItsFirstShowingOnly) {
   main->setClientHeight(200);
   EXPECT_EQ(main->ClientHeight(), 200);
   EXPECT_EQ(main->OuterHeight(), outer - 70);
+  // The person moves the window, then the program sets its top: the left
+  // edge stays where the person put it.
+  SetWindowPos(main->Handle(), nullptr, 7, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   main->setScreenTop(5);
-  main->setScreenLeft(7);
   main->Hide();
   main->Show();
   EXPECT_EQ(main->ScreenTop(), 5);
