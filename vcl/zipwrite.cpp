@@ -33,20 +33,14 @@ struct DeflateStream {
   }
 };
 
-constexpr std::size_t kChunkSize = 512 * 1024;
 constexpr std::size_t kWindow = 32 * 1024;  // deflate's reach back
-
-unsigned compressionWorkers() {
-  unsigned n = std::thread::hardware_concurrency();
-  return n < 1 ? 1 : n > 8 ? 8 : n;
-}
 
 // Reads up to a chunk; less only at the end of the source.
 std::vector<std::uint8_t> readChunk(ZipSource& source) {
-  std::vector<std::uint8_t> chunk(kChunkSize);
+  std::vector<std::uint8_t> chunk(kZipChunkSize);
   std::size_t got = 0;
-  while (got < kChunkSize) {
-    std::size_t n = source.read(chunk.data() + got, std::min(kBlockSize, kChunkSize - got));
+  while (got < kZipChunkSize) {
+    std::size_t n = source.read(chunk.data() + got, std::min(kBlockSize, kZipChunkSize - got));
     if (n == 0) break;
     got += n;
   }
@@ -99,12 +93,17 @@ Deflated deflateChunk(int level, std::vector<std::uint8_t> chunk, std::vector<st
 
 }  // namespace
 
+unsigned defaultZipWorkers() {
+  unsigned n = std::thread::hardware_concurrency();
+  return n < 1 ? 1 : n > 8 ? 8 : n;
+}
+
 void RaiseZipTooLarge(const String& path) {
   throw EZipPackError("Cannot pack " + path + ": the archive would reach 4 GB, the limit of a zip archive without ZIP64");
 }
 
-ZipWriter::ZipWriter(ZipSink& sink, int level, std::function<void()> onBlock)
-    : sink_(sink), level_(level), onBlock_(std::move(onBlock)) {}
+ZipWriter::ZipWriter(ZipSink& sink, int level, std::function<void()> onBlock, unsigned workers)
+    : sink_(sink), level_(level), onBlock_(std::move(onBlock)), workers_(std::max(workers, 1u)) {}
 
 void ZipWriter::append(const std::vector<std::uint8_t>& bytes) {
   sink_.append(bytes.data(), bytes.size());
@@ -153,7 +152,6 @@ void ZipWriter::add(const ZipEntryInfo& info, ZipSource& source) {
     // streams joined are one deflate stream (the last ends with Z_FINISH).
     // The chunks are fixed, so the bytes written do not depend on how many
     // workers compress them; they are written in order as they come back.
-    const unsigned workers = compressionWorkers();
     std::deque<std::future<Deflated>> pending;
     std::uint32_t crc = crc32(0, nullptr, 0);
     auto writeNext = [&] {
@@ -171,17 +169,18 @@ void ZipWriter::add(const ZipEntryInfo& info, ZipSource& source) {
     std::vector<std::uint8_t> chunk = readChunk(source);
     std::vector<std::uint8_t> dictionary;
     for (;;) {
-      std::vector<std::uint8_t> following = chunk.size() < kChunkSize ? std::vector<std::uint8_t>() : readChunk(source);
+      // A worker is free before the next chunk is read.
+      while (pending.size() >= workers_) writeNext();
+      std::vector<std::uint8_t> following = chunk.size() < kZipChunkSize ? std::vector<std::uint8_t>() : readChunk(source);
       const bool last = following.empty();
       e.size += chunk.size();
       if (e.size > kZipMaxField) RaiseZipTooLarge(info.path);
       std::vector<std::uint8_t> nextDictionary = last ? std::vector<std::uint8_t>() : tail(dictionary, chunk);
-      pending.push_back(std::async(workers > 1 ? std::launch::async : std::launch::deferred, deflateChunk, level_,
+      pending.push_back(std::async(workers_ > 1 ? std::launch::async : std::launch::deferred, deflateChunk, level_,
                                    std::move(chunk), std::move(dictionary), last));
       if (last) break;
       dictionary = std::move(nextDictionary);
       chunk = std::move(following);
-      while (pending.size() > workers) writeNext();
     }
     while (!pending.empty()) writeNext();
     e.crc = crc;

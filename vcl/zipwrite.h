@@ -53,13 +53,21 @@ constexpr std::size_t kZipMaxEntries = 0xFFFE;
 // The error for a file that would take an archive past those limits.
 [[noreturn]] void RaiseZipTooLarge(const String& path);
 
+// An entry is deflated in chunks of this many bytes of the file.
+constexpr std::size_t kZipChunkSize = 512 * 1024;
+
+// One worker per processor, at most 8.
+unsigned defaultZipWorkers();
+
 // Reading the source, writing the sink and onBlock happen on the caller's
-// thread; only the deflating of fixed 512 KB chunks runs on worker threads
-// (at most 8), so the bytes written do not depend on the machine.
+// thread; only the deflating of the fixed chunks runs on worker threads, so
+// the bytes written depend neither on the machine nor on the worker count.
 class ZipWriter {
  public:
-  // onBlock runs after every block that goes to the sink.
-  ZipWriter(ZipSink& sink, int level, std::function<void()> onBlock = {});
+  // onBlock runs after every block that goes to the sink. At most workers
+  // chunks are deflated at once, one more is held as read ahead; with one
+  // worker (or 0) the caller's thread deflates them itself.
+  ZipWriter(ZipSink& sink, int level, std::function<void()> onBlock = {}, unsigned workers = defaultZipWorkers());
 
   // Writes the local header, the deflated bytes, then the header again with
   // the CRC-32 and both sizes. Raises EZipPackError, naming info.path, for
@@ -85,6 +93,7 @@ class ZipWriter {
   ZipSink& sink_;
   int level_;
   std::function<void()> onBlock_;
+  unsigned workers_;
   std::vector<Entry> entries_;
   std::uint64_t directorySize_ = 0;  // central headers of the entries so far
 };

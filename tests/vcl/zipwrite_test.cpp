@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 #include <set>
 #include <thread>
@@ -34,6 +35,19 @@ class MemorySink : public ZipSink {
   Bytes bytes;
 };
 
+// Lets the test look at the moment of every append.
+class WatchedSink : public MemorySink {
+ public:
+  explicit WatchedSink(std::function<void()> seen) : seen_(std::move(seen)) {}
+  void append(const void* data, std::size_t size) override {
+    seen_();
+    MemorySink::append(data, size);
+  }
+
+ private:
+  std::function<void()> seen_;
+};
+
 // Counts bytes without keeping them, as if a huge stub stood in front.
 class CountingSink : public ZipSink {
  public:
@@ -54,6 +68,7 @@ class MemorySource : public ZipSource {
     at_ += n;
     return n;
   }
+  std::size_t consumed() const { return at_; }
 
  private:
   const Bytes& bytes_;
@@ -218,6 +233,65 @@ TEST(ZipWriter, WorkersChangeNeitherTheBytesNorTheThreadThatRunsBetweenBlocks) {
   const double single = static_cast<double>(singleStreamSize(data));
   EXPECT_LE(archive.entries[0].compressedSize, single * 1.005) << "one level-6 stream takes " << single;
   EXPECT_GE(archive.entries[0].compressedSize, single * 0.995) << "one level-6 stream takes " << single;
+}
+
+// However many workers deflate, an entry of several chunks comes out byte
+// for byte the same, and only the caller's thread hands blocks on.
+TEST(ZipWriter, OneTwoOrEightWorkersWriteTheSameBytes) {
+  const std::size_t chunk = kZipChunkSize;
+  const struct {
+    const char* what;
+    Bytes data;
+  } inputs[] = {
+      {"three whole chunks", playerLike(chunk, 2 * chunk, 11)},
+      {"three chunks and a byte", playerLike(chunk + 1, 2 * chunk, 12)},
+      {"twelve chunks, text after random bytes", playerLike(5 * chunk, 7 * chunk - 100, 13)},
+  };
+  for (const auto& input : inputs) {
+    Bytes oneWorker;
+    for (unsigned workers : {1u, 2u, 8u}) {
+      SCOPED_TRACE(std::string(input.what) + ", " + std::to_string(workers) + " workers");
+      std::set<std::thread::id> threads;
+      MemorySink sink(Bytes{'M', 'Z'});
+      ZipWriter writer(sink, 6, [&] { threads.insert(std::this_thread::get_id()); }, workers);
+      MemorySource source(input.data, 65536);
+      writer.add(entryInfo("puzzle.exe"), source);
+      writer.finish();
+      EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
+      if (workers == 1) {
+        const auto archive = readZip(sink.bytes);
+        ASSERT_EQ(archive.entries.size(), 1u);
+        EXPECT_EQ(archive.entries[0].data, input.data);
+        oneWorker = sink.bytes;
+      } else {
+        EXPECT_TRUE(sink.bytes == oneWorker) << sink.bytes.size() << " bytes against " << oneWorker.size();
+      }
+    }
+  }
+}
+
+// Before it writes the first deflated bytes, the writer has read the chunks
+// that its workers deflate and one more: the worker count bounds both the
+// threads and the memory of a large entry.
+TEST(ZipWriter, ReadsAheadTheChunksItsWorkersDeflateAndOneMore) {
+  const Bytes data = playerLike(0, 11 * kZipChunkSize);
+  const struct {
+    unsigned workers;
+    std::size_t chunksRead;
+  } cases[] = {{0, 2}, {1, 2}, {2, 3}, {8, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.workers) + " workers");
+    MemorySource source(data);
+    std::vector<std::size_t> readAtAppend;
+    WatchedSink sink([&] { readAtAppend.push_back(source.consumed()); });
+    ZipWriter writer(sink, 6, {}, c.workers);
+    writer.add(entryInfo("puzzle.exe"), source);
+    writer.finish();
+    ASSERT_GE(readAtAppend.size(), 3u);
+    EXPECT_EQ(readAtAppend[0], 0u) << "the local header goes first";
+    EXPECT_EQ(readAtAppend[1], c.chunksRead * kZipChunkSize);
+    EXPECT_EQ(readZip(sink.bytes).entries.at(0).data, data);
+  }
 }
 
 TEST(ZipWriter, LevelsTradeSizeForSpeed) {
