@@ -3,11 +3,5 @@
 #include <windows.h>
 
 #include "maker/program.h"
-#include "vcl/app.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  createprogram();
-  vcl::Application.Run();
-  vcl::Application.DestroyForms();
-  return 0;
-}
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return runprogram(); }

@@ -12,3 +12,16 @@ void createprogram() {
   vcl::Application.CreateForm(optmenu);
   vcl::Application.CreateForm(rootdlg);
 }
+
+int runprogram(void (*startup)()) {
+  int code = 0;
+  try {
+    startup();
+    vcl::Application.Run();
+  } catch (...) {
+    vcl::Application.HandleCurrentException();
+    code = 1;
+  }
+  vcl::Application.DestroyForms();
+  return code;
+}
