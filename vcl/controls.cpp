@@ -3,9 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 
 #include "vcl/forms.h"
 #include "vcl/windowing.h"
@@ -260,32 +258,43 @@ namespace {
 int upDownWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
 
 // A whole number as the VCL's StrToInt reads it: leading blanks, a sign,
-// digits and nothing after them, within 32 bits.
-bool parseWholeNumber(const String& text, int& value) {
+// digits and nothing after them. One past 32 bits is held at 2^33 of its
+// sign, however many digits it has.
+bool parseWholeNumber(const String& text, std::int64_t& value) {
+  constexpr std::int64_t past32Bits = std::int64_t{1} << 33;
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
-  size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   size_t digits = i;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  std::int64_t magnitude = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    magnitude = std::min(magnitude * 10 + (text[i] - '0'), past32Bits);
   if (i == digits || i != text.size()) return false;
-  errno = 0;
-  long long parsed = std::strtoll(text.c_str() + start, nullptr, 10);
-  if (errno != 0 || parsed < INT32_MIN || parsed > INT32_MAX) return false;
-  value = static_cast<int>(parsed);
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+bool parseWholeNumber(const String& text, int& value) {
+  std::int64_t wide;
+  if (!parseWholeNumber(text, wide) || wide < INT32_MIN || wide > INT32_MAX) return false;
+  value = static_cast<int>(wide);
   return true;
 }
 
 }  // namespace
 
 int TSpinEdit::Value() const {
-  int value;
-  return parseWholeNumber(Text(), value) ? value : min_;
+  std::int64_t value;
+  if (!parseWholeNumber(Text(), value)) return min_;
+  // Past 32 bits the number lies outside any bounds: the nearest one.
+  if (value < INT32_MIN || value > INT32_MAX) value = clamped(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+  return static_cast<int>(value);
 }
 
-int TSpinEdit::clamped(int value) const {
+std::int64_t TSpinEdit::clamped(std::int64_t value) const {
   if (max_ == min_) return value;
-  return std::clamp(value, min_, std::max(min_, max_));
+  return std::clamp<std::int64_t>(value, min_, std::max(min_, max_));
 }
 
 void TSpinEdit::setValue(int value) { setText(std::to_string(clamped(value))); }
@@ -311,8 +320,8 @@ void TSpinEdit::createHandle() {
 
 bool TSpinEdit::handleCommand(WORD code) {
   if (code == EN_KILLFOCUS) {
-    int value = Value();
-    if (clamped(value) != value) setValue(value);
+    std::int64_t value;
+    if (parseWholeNumber(Text(), value) && clamped(value) != value) setValue(Value());
     return true;
   }
   return TEdit::handleCommand(code);

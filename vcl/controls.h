@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -213,7 +214,8 @@ class TEdit : public TWinControl {
 
 // A spin edit: a whole number between bounds, with up and down arrows. A
 // number typed outside the bounds is brought to the nearest bound when the
-// box loses the focus; a text that is no whole number reads as MinValue.
+// box loses the focus; a text that is no whole number reads as MinValue. A
+// number past 32 bits, of any length, reads as the nearest bound at once.
 class TSpinEdit : public TEdit {
  public:
   TSpinEdit(TForm& form, const char* name) : TEdit(form, name, ControlKind::SpinEdit) {}
@@ -238,7 +240,7 @@ class TSpinEdit : public TEdit {
   void enabledChanged() override;
 
  private:
-  int clamped(int value) const;
+  std::int64_t clamped(std::int64_t value) const;
   int min_ = 0;
   int max_ = 0;
   WindowHandle updown_;

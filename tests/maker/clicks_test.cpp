@@ -32,6 +32,10 @@ TEST_F(Clicks, MakePuzzleBuildsTheGridTheSpinBoxesKeepWhenTheyLoseTheFocus) {
   const Case cases[] = {
       {"60", "1", "50", "2", 50, 2},   {"", "40", "", "40", 2, 40}, {"abc", "41", "abc", "40", 2, 40},
       {"-3", "0", "2", "2", 2, 2},     {"7", "5", "7", "5", 7, 5},
+      // Past 32 bits too, however many digits, with or without a sign.
+      {"99999999999", "4294967299", "50", "40", 50, 40},
+      {"-99999999999", "+4294967299", "2", "40", 2, 40},
+      {"+99999999999999999999", "-4294967299", "50", "2", 50, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.columns) + " x " + c.rows);

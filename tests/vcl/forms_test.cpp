@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -78,10 +79,44 @@ TEST_F(LayerTest, SpinEditReadsTextThatIsNoWholeNumberAsItsLowerBound) {
     const char* text;
     int value;
   } cases[] = {{"7", 7}, {"  7", 7}, {"+7", 7}, {"-2", -2}, {"", 1}, {"7 ", 1}, {"7x", 1},
-               {"x", 1}, {"-", 1}, {"4294967296", 1}, {"2147483647", 2147483647}};
+               {"x", 1}, {"-", 1}, {"99999999999x", 1}, {"2147483647", 2147483647}};
   for (const Case& c : cases) {
     main->count.setText(c.text);
     EXPECT_EQ(main->count.Value(), c.value) << '"' << c.text << '"';
+  }
+}
+
+// Past 32 bits a number is still a number: it reads as the nearest bound,
+// and the box shows that bound once it loses the focus.
+TEST_F(LayerTest, SpinEditBringsANumberOfAnyLengthToTheNearestBound) {
+  struct Case {
+    const char* text;
+    int value;
+    const char* shown;  // after the focus has left the box
+  } cases[] = {
+      {"99999999999", 10, "10"},
+      {"4294967299", 10, "10"},
+      {"4294967296", 10, "10"},
+      {"2147483648", 10, "10"},
+      {"+99999999999", 10, "10"},
+      {"  99999999999", 10, "10"},
+      {"999999999999999999999999999999999999", 10, "10"},
+      {"-99999999999", 1, "1"},
+      {"-2147483649", 1, "1"},
+      {"-4294967299", 1, "1"},
+      {"0000000000000000000007", 7, "0000000000000000000007"},
+      {"-0000000000000000000000", 0, "1"},
+      {"+000000000000000000000012", 12, "10"},
+  };
+  main->Show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    main->count.SetFocus();
+    SetWindowTextA(main->count.Handle(), c.text);
+    EXPECT_EQ(main->count.Value(), c.value);
+    main->box.SetFocus();
+    EXPECT_EQ(main->count.Text(), c.shown);
+    EXPECT_EQ(main->count.Value(), std::clamp(c.value, 1, 10));
   }
 }
 
