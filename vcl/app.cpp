@@ -38,9 +38,13 @@ void TApplication::Run() {
 
 void TApplication::Terminate() { PostQuitMessage(0); }
 
+// The loop takes and dispatches messages as Unicode: a character typed
+// into an edit box (a Unicode window) reaches it whole, where the ANSI
+// calls would turn it into '?' first. The system still converts the
+// messages of the ANSI windows for them.
 bool TApplication::HandleMessage() {
   MSG msg;
-  BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+  BOOL got = GetMessageW(&msg, nullptr, 0, 0);
   if (got == 0 || got == -1) {
     terminated_ = true;
     return false;
@@ -51,7 +55,7 @@ bool TApplication::HandleMessage() {
 
 void TApplication::ProcessMessages() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       terminated_ = true;
       return;
@@ -64,9 +68,9 @@ void TApplication::dispatch(MSG& msg) {
   // The dialog manager gives the forms Tab, the arrow keys among radio
   // buttons, and Esc as IDCANCEL.
   HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-  if (formOfWindow(root) && IsDialogMessageA(root, &msg)) return;
+  if (formOfWindow(root) && IsDialogMessageW(root, &msg)) return;
   TranslateMessage(&msg);
-  DispatchMessageA(&msg);
+  DispatchMessageW(&msg);
 }
 
 void TApplication::DestroyForms() {

@@ -174,16 +174,21 @@ void TWinControl::fontChanged() {
   if (handle_) SendMessageA(handle_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(font_)), TRUE);
 }
 
-void TWinControl::createChildWindow(const char* className, DWORD style, DWORD exStyle, const String& text) {
+void TWinControl::createChildWindow(const char* className, DWORD style, DWORD exStyle, const String& text,
+                                    bool wide) {
   style |= WS_CHILD | WS_CLIPSIBLINGS;
   if (visible_) style |= WS_VISIBLE;
   if (!enabled_) style |= WS_DISABLED;
   if (tabOrder_ >= 0 && kind_ != ControlKind::Panel) style |= WS_TABSTOP;
+  exStyle |= WS_EX_NOPARENTNOTIFY;
   // The layer's own classes get the object at WM_NCCREATE.
   bool ours = className == kPanelClass;
-  HWND window = CreateWindowExA(exStyle | WS_EX_NOPARENTNOTIFY, className, text.c_str(), style, left_, top_, width_,
-                                height_, parent_->Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId_)),
-                                GetModuleHandleA(nullptr), ours ? this : nullptr);
+  HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId_));
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  HWND window = wide ? CreateWindowExW(exStyle, CodePageToWide(className).c_str(), CodePageToWide(text).c_str(),
+                                       style, left_, top_, width_, height_, parent_->Handle(), id, instance, nullptr)
+                     : CreateWindowExA(exStyle, className, text.c_str(), style, left_, top_, width_, height_,
+                                       parent_->Handle(), id, instance, ours ? this : nullptr);
   if (!window) RaiseLastWin32Error();
   handle_.reset(window);
   SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(fontFor(font_)), FALSE);
@@ -216,6 +221,13 @@ void TWinControl::createChildHandles() {
 
 // ---- TEdit
 
+std::wstring wideText(HWND window) {
+  int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(std::max(GetWindowTextW(window, text.data(), length + 1), 0)));
+  return text;
+}
+
 String TEdit::Text() const {
   if (!handle_) return text_;
   int length = GetWindowTextLengthA(handle_.get());
@@ -223,6 +235,14 @@ String TEdit::Text() const {
   int got = GetWindowTextA(handle_.get(), text.data(), length + 1);
   text.resize(static_cast<size_t>(std::max(got, 0)));
   return text;
+}
+
+bool TEdit::strictText(String& text) const {
+  if (!handle_) {
+    text = text_;
+    return true;
+  }
+  return WideToCodePage(wideText(handle_.get()), text);
 }
 
 void TEdit::setText(const String& text) {
@@ -238,7 +258,7 @@ void TEdit::setText(const String& text) {
   if (OnChange) OnChange(this);
 }
 
-void TEdit::createHandle() { createChildWindow("EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, text_); }
+void TEdit::createHandle() { createChildWindow("EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, text_, true); }
 
 bool TEdit::handleCommand(WORD code) {
   if (code != EN_CHANGE) return false;

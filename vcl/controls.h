@@ -190,16 +190,25 @@ class TWinControl : public TControl {
   int controlId_ = 0;
   std::vector<TControl*> children_;
 
-  // Creates this control's child window of a system class.
-  void createChildWindow(const char* className, DWORD style, DWORD exStyle, const String& text);
+  // Creates this control's child window of a system class; a Unicode
+  // window when wide is set.
+  void createChildWindow(const char* className, DWORD style, DWORD exStyle, const String& text, bool wide = false);
 };
 
 // An edit box. OnChange fires only when the text really changes, typed or
 // set.
+//
+// The box is a Unicode window, so that what the person types or pastes is
+// kept as it is; Text() reads it in the ANSI code page, where a character
+// that the code page lacks becomes '?' or a look-alike ("best fit").
 class TEdit : public TWinControl {
  public:
   TEdit(TForm& form, const char* name) : TWinControl(form, name, ControlKind::Edit) {}
   String Text() const;
+  // The text in the code page without look-alikes: '?' for each character
+  // that the code page lacks. False when there was one, so that Text()
+  // does not read what the person gave.
+  bool strictText(String& text) const;
   void setText(const String& text);
   TNotifyEvent OnChange;
   void createHandle() override;

@@ -21,6 +21,17 @@ void refuse(const FileDialogRequest& request, const String& text) {
   Application.MessageBox(text, caption, MB_OK | MB_ICONWARNING);
 }
 
+// The system's dialog hands back its name converted to the code page, with
+// '?' or a look-alike for each character that the code page lacks. A '?' is
+// never part of a real name, and the dialog has just checked what it asked
+// to exist: a name that fails either did not survive the conversion.
+bool survived(const FileDialogAnswer& answer, const String& path, unsigned options) {
+  if (!answer.inCodePage || path.find('?') != String::npos) return false;
+  if ((options & ofFileMustExist) && !FileExists(path)) return false;
+  String folder = ExtractFilePath(path);
+  return !(options & (ofPathMustExist | ofFileMustExist)) || folder.empty() || DirectoryExists(folder);
+}
+
 }  // namespace
 
 bool TOpenDialog::Execute() {
@@ -44,6 +55,10 @@ bool TOpenDialog::Execute() {
         refuse(request, path + "\nFile not found.\nCheck the file name and try again.");
         continue;
       }
+    } else if (!survived(answer, path, Options)) {
+      refuse(request, path + "\nThe name holds characters that " + Application.Title() +
+                          " cannot use.\nRename the file or its folder and try again.");
+      continue;
     }
     FileName = path;
     FilterIndex = answer.filterIndex;

@@ -1,12 +1,14 @@
 #include "vcl/responder.h"
 
 #include <windows.h>
+#include <dlgs.h>
 
 #include <vector>
 
 #include "vcl/app.h"
 #include "vcl/dialogs.h"
 #include "vcl/paths.h"
+#include "vcl/windowing.h"
 
 namespace vcl {
 
@@ -32,17 +34,30 @@ std::vector<char> systemFilter(const String& filter) {
   return out;
 }
 
+struct Typed {
+  String name;
+  bool inCodePage = true;
+};
+
 // The name as the person typed it, caught when the save dialog accepts it.
 // The system's dialog appends the chosen filter entry's extension to a name
 // without one; the layer appends the default extension instead, as the
-// program's dialogs are meant to.
-UINT_PTR CALLBACK saveHook(HWND dialog, UINT msg, WPARAM, LPARAM lp) {
+// program's dialogs are meant to. The name box itself still holds what was
+// typed before the dialog converts it to the code page, look-alikes and
+// all.
+UINT_PTR CALLBACK saveHook(HWND hook, UINT msg, WPARAM, LPARAM lp) {
   if (msg != WM_NOTIFY) return 0;
   auto* notify = reinterpret_cast<OFNOTIFYA*>(lp);
   if (notify->hdr.code != CDN_FILEOK) return 0;
-  char typed[MAX_PATH * 4] = {};
-  SendMessageA(GetParent(dialog), CDM_GETSPEC, sizeof typed, reinterpret_cast<LPARAM>(typed));
-  *reinterpret_cast<String*>(notify->lpOFN->lCustData) = typed;
+  HWND dialog = GetParent(hook);
+  auto* typed = reinterpret_cast<Typed*>(notify->lpOFN->lCustData);
+  char spec[MAX_PATH * 4] = {};
+  SendMessageA(dialog, CDM_GETSPEC, sizeof spec, reinterpret_cast<LPARAM>(spec));
+  typed->name = spec;
+  HWND box = GetDlgItem(dialog, cmb13);
+  if (!box) box = GetDlgItem(dialog, edt1);
+  String strict;
+  if (box) typed->inCodePage = WideToCodePage(wideText(box), strict);
   return 0;
 }
 
@@ -81,7 +96,7 @@ class SystemResponder : public Responder {
     ofn.lpstrDefExt = request.defaultExt.empty() ? nullptr : request.defaultExt.c_str();
     ofn.Flags = request.options | OFN_EXPLORER | OFN_ENABLESIZING;
     BOOL ok;
-    String typed;
+    Typed typed;
     if (request.kind == FileDialogKind::Save) {
       ofn.Flags |= OFN_ENABLEHOOK;
       ofn.lpfnHook = saveHook;
@@ -95,9 +110,10 @@ class SystemResponder : public Responder {
     FileDialogAnswer answer;
     if (!ok) return answer;
     answer.confirmed = true;
-    answer.fileName = withDefaultExtension(file.data(), typed, request.defaultExt);
+    answer.fileName = withDefaultExtension(file.data(), typed.name, request.defaultExt);
     answer.filterIndex = static_cast<int>(ofn.nFilterIndex);
     answer.completed = true;
+    answer.inCodePage = typed.inCodePage;
     return answer;
   }
 

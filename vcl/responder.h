@@ -39,6 +39,9 @@ struct FileDialogAnswer {
   int filterIndex = 1;
   // The system's own dialog has completed and checked the name already.
   bool completed = false;
+  // The name as the person gave it holds only characters of the code page
+  // (known where the system's dialog shows the layer its name box).
+  bool inCodePage = true;
 };
 
 class Responder {

@@ -36,6 +36,26 @@ String SystemReason(unsigned long code) {
   return text.empty() ? "System error code " + std::to_string(code) : text;
 }
 
+std::wstring CodePageToWide(const String& text) {
+  if (text.empty()) return {};
+  int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length > 0 ? length : 0), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+bool WideToCodePage(const std::wstring& wide, String& text) {
+  text.clear();
+  if (wide.empty()) return true;
+  BOOL lost = FALSE;
+  int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                   0, nullptr, &lost);
+  text.assign(static_cast<size_t>(length > 0 ? length : 0), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), text.data(), length,
+                      nullptr, &lost);
+  return !lost;
+}
+
 void RaiseLastWin32Error() { throw EWin32Error(GetLastError()); }
 
 }  // namespace vcl

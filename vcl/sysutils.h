@@ -60,6 +60,14 @@ String SysErrorMessage(unsigned long code);
 // system's description, or "System error code N" when it has none.
 String SystemReason(unsigned long code);
 
+// Text of the system's Unicode side (the edit boxes, the name box of a
+// file dialog) and the program's strings. The system's own conversion to
+// the code page puts '?' or a look-alike ("best fit") where the code page
+// lacks a character; WideToCodePage puts '?' only, and is false when it had
+// to.
+std::wstring CodePageToWide(const String& text);
+bool WideToCodePage(const std::wstring& wide, String& text);
+
 // Raises EWin32Error for the calling thread's last error.
 [[noreturn]] void RaiseLastWin32Error();
 

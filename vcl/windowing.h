@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "vcl/graphics.h"
 
 namespace vcl {
@@ -25,6 +27,10 @@ HFONT fontFor(const FontSpec& spec);
 // cursors and clicks over labels, notifications of their children. Returns
 // true with result set when the message was handled.
 bool containerMessage(TWinControl& container, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+
+// A window's text as the system holds it, before any conversion to the
+// code page.
+std::wstring wideText(HWND window);
 
 // The form whose window this is (a top-level window of the layer), or null.
 TForm* formOfWindow(HWND hwnd);

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/systemdialogs.h"
 #include "tests/support/testing.h"
+#include "tests/support/widetext.h"
 #include "tests/vcl/layer_fixture.h"
 #include "vcl/dialogs.h"
 
 using namespace vcl;
+using testing_support::DialogStep;
+using testing_support::DialogWalk;
+using testing_support::wide;
 
 namespace {
 
@@ -142,6 +147,63 @@ TEST_F(SystemResponderTest, TheSaveDialogAppendsTheDefaultExtension) {
     EXPECT_EQ(seen.filterEntries, 2);
     EXPECT_EQ(dialog.FileName, folder / c.chosen);
     EXPECT_EQ(dialog.FilterIndex, c.filterIndex);
+  }
+}
+
+// A name outside the code page, typed into the system's own dialogs as it
+// is: the open dialog finds the file and hands back '?' or a look-alike,
+// the save dialog takes the name and would hand back a look-alike. Each is
+// refused with one warning and the dialog comes again; nothing changes.
+TEST_F(SystemResponderTest, TheSystemsDialogsRefuseANameOutsideTheCodePage) {
+  testing_support::TempFolder folder;
+  const std::wstring here = wide(folder.path());
+  for (const wchar_t* name : {L"\u732B.jpg", L"\u0141\u00F3d\u017A.jpg", L"caf\u00E9.jpg"}) {
+    HANDLE file = CreateFileW((here + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+  }
+  struct Case {
+    const char* label;
+    bool save;
+    std::wstring typed;
+    const char* chosen;  // relative to the folder; null: refused
+    const char* shown;   // the name in the warning
+  };
+  const Case cases[] = {
+      {"open, Japanese", false, L"\u732B.jpg", nullptr, "?.jpg"},
+      {"open, look-alikes", false, L"\u0141\u00F3d\u017A.jpg", nullptr, "L\xF3" "dz.jpg"},
+      {"open, letters of the code page", false, L"caf\u00E9.jpg", "caf\xE9.jpg", nullptr},
+      {"save, Japanese", true, L"\u732B.exe", nullptr, "?.exe"},
+      {"save, look-alikes", true, L"\u0141\u00F3d\u017A.exe", nullptr, "L\xF3" "dz.exe"},
+      {"save, letters of the code page", true, L"caf\u00E9.exe", "caf\xE9.exe", nullptr},
+  };
+  main->Show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TSaveDialog save;
+    TOpenPictureDialog open;
+    TOpenDialog& dialog = c.save ? static_cast<TOpenDialog&>(save) : open;
+    dialog.Filter = "All (*.*)|*.*";
+    dialog.DefaultExt = c.save ? "exe" : "";
+    dialog.Options = c.save ? ofHideReadOnly | ofPathMustExist : ofHideReadOnly | ofPathMustExist | ofFileMustExist;
+    dialog.FileName = "";
+    std::vector<DialogStep> steps = {{DialogStep::TypeName, here + c.typed}};
+    if (!c.chosen) steps.insert(steps.end(), {{DialogStep::ReadBox, L""}, {DialogStep::Cancel, L""}});
+    DialogWalk person(steps);
+
+    const bool confirmed = dialog.Execute();
+
+    EXPECT_TRUE(person.finished()) << "every step found its window";
+    EXPECT_EQ(confirmed, c.chosen != nullptr);
+    if (c.chosen) {
+      EXPECT_EQ(dialog.FileName, folder / c.chosen);
+      EXPECT_TRUE(person.boxes().empty());
+    } else {
+      EXPECT_EQ(dialog.FileName, "");
+      EXPECT_EQ(person.boxes(), std::vector<String>{String(c.save ? "Save As" : "Open") + "|" + folder / c.shown +
+                                                "\nThe name holds characters that Layer Test cannot use.\nRename "
+                                                "the file or its folder and try again."});
+    }
   }
 }
 

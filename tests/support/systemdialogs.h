@@ -1,0 +1,34 @@
+// The person at the system's own dialogs and message boxes: a thread timer,
+// which runs inside their modal loops, finds the window of each step in
+// turn and answers it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct DialogStep {
+  enum Kind {
+    TypeName,  // a file dialog: type name into its file name box, then OK
+    ReadBox,   // a message box: note "caption|text", then OK
+    Cancel,    // a file dialog: Cancel
+  } kind;
+  std::wstring name;
+};
+
+class DialogWalk {
+ public:
+  // Starts the timer; the steps run once the next dialog is on screen.
+  explicit DialogWalk(std::vector<DialogStep> steps);
+  ~DialogWalk();
+  DialogWalk(const DialogWalk&) = delete;
+  DialogWalk& operator=(const DialogWalk&) = delete;
+
+  // Every step has found its window.
+  bool finished() const;
+  // "caption|text" of each message box read.
+  const std::vector<std::string>& boxes() const;
+};
+
+}  // namespace testing_support
