@@ -90,6 +90,24 @@ bool compileplayer(const String& htmlfile) {
   return false;
 }
 
+// A name typed or pasted with characters that the code page lacks reads
+// with '?' or a look-alike in their place: it names no file, or another
+// one. A stale output name is not read; the build derives it again.
+bool namesusable(const Tpfmain& form) {
+  const TEdit* const boxes[] = {&form.mainpicturebox, form.namestale ? nullptr : &optmenu->outputbox,
+                                &optmenu->openbox, &optmenu->closebox, &optmenu->soundbox};
+  for (const TEdit* box : boxes) {
+    String name;
+    if (!box || box->strictText(name)) continue;
+    Application.MessageBox("The name " + name +
+                               " holds characters that Carvelle cannot use.  Rename the file or its folder, or "
+                               "choose another name, and try again.",
+                           "Name Cannot Be Used", MB_OK);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CompileSources Tpfmain::compilesources() const {
@@ -106,6 +124,7 @@ void Tpfmain::compilebuttonClick(TObject* /*Sender*/) {
     Application.MessageBox("You must first select a picture file", "No Picture File Selected", MB_OK);
     return;
   }
+  if (!namesusable(*this)) return;
   if (!FileExists(mainpicturebox.Text())) {
     Application.MessageBox("File: " + mainpicturebox.Text() + " does not exist.", "File Does Not Exist", MB_OK);
     return;
