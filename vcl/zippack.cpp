@@ -129,12 +129,6 @@ String storedName(const String& path, bool storePaths) {
   return name;
 }
 
-String fullPath(const String& path) {
-  char buffer[MAX_PATH];
-  DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, buffer, nullptr);
-  return LowerCase(length > 0 && length < MAX_PATH ? String(buffer, length) : path);
-}
-
 }  // namespace
 
 int TZipPack::BuildSfxArchive(const String& stub, const String& output, const void* block, unsigned length) {
@@ -148,10 +142,9 @@ int TZipPack::BuildSfxArchive(const String& stub, const String& output, const vo
   bool outputCreated = false;
   try {
     // Creating the output truncates it: it must not be a file to be read.
-    const String target = fullPath(output);
-    if (target == fullPath(stub) || target == fullPath(tmpstub)) throw EFCreateError(output);
+    if (SameFileName(output, stub) || SameFileName(output, tmpstub)) throw EFCreateError(output);
     for (const String& file : files)
-      if (target == fullPath(file)) throw EFCreateError(output);
+      if (SameFileName(output, file)) throw EFCreateError(output);
 
     FileHandle tmp;
     {

@@ -149,6 +149,37 @@ std::string smallDisk(const std::string& name) {
 
 std::int64_t fullDiskCapacity() { return std::stoll(readText(disksFolder() + "full.ready")); }
 
+void fillDisk(const std::string& filler, std::uint64_t leave) {
+  HANDLE file = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + filler);
+  // Smaller and smaller writes take up the last partial blocks too.
+  const std::string block(65536, 'f');
+  std::uint64_t size = 0;
+  for (DWORD chunk = 65536; chunk > 0; chunk /= 16) {
+    DWORD written = 0;
+    while (WriteFile(file, block.data(), chunk, &written, nullptr) && written == chunk) size += chunk;
+    size += written;
+  }
+  LARGE_INTEGER end;
+  end.QuadPart = static_cast<LONGLONG>(size > leave ? size - leave : 0);
+  const bool shrunk = leave == 0 || (SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+  CloseHandle(file);
+  if (!shrunk) throw std::runtime_error("cannot shrink " + filler);
+}
+
+std::string folderOfLength(const std::string& base, std::size_t length) {
+  if (length < base.size() + 2) throw std::runtime_error("no folder of " + std::to_string(length) + " below " + base);
+  std::string folder = base;
+  for (char letter = 'a'; folder.size() < length; ++letter) {
+    const std::size_t left = length - folder.size();
+    // Each folder adds its name and a backslash; the last one takes the rest.
+    const std::size_t name = left > 201 ? 100 : left - 1;
+    folder += std::string(name, letter) + "\\";
+    makeFolder(folder);
+  }
+  return folder;
+}
+
 StartedProgram::StartedProgram(const std::string& path, std::string commandLine) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

@@ -57,6 +57,14 @@ std::string fixture(const std::string& name);
 std::string smallDisk(const std::string& name);
 // The size in bytes of the "full" disk.
 std::int64_t fullDiskCapacity();
+// Fills the disk that holds filler (a new file) until about leave bytes
+// stay free: the filler takes all there is, then gives leave bytes back.
+void fillDisk(const std::string& filler, std::uint64_t leave = 0);
+
+// A new folder below base (a folder path ending in a backslash) whose path,
+// with its trailing backslash, has exactly length characters; made of
+// nested folders of at most 200 characters each.
+std::string folderOfLength(const std::string& base, std::size_t length);
 
 // A program started with the given command line (the program's own arguments
 // come after its name there); throws when it cannot be started. One still
