@@ -14,6 +14,8 @@
 #include "tests/support/picturesamples.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/testing.h"
+#include "vcl/paths.h"
+#include "vcl/sysutils.h"
 
 using makertests::rowsof;
 using testing_support::filesIn;
@@ -187,6 +189,44 @@ TEST_F(MakeHtml, ReadOnlyPageIsKeptAndReported) {
   EXPECT_EQ(filesIn(folder.path()).size(), 2u);
 }
 
+// Regression: a read-only folder was reported as "File not found.", the
+// reason of a call that had not failed; the reason is that of the create.
+TEST_F(MakeHtml, ReadOnlyFolderIsReportedWithTheReasonOfTheFailedCall) {
+  const std::string disk = testing_support::smallDisk("readonly");
+  if (disk.empty()) GTEST_SKIP() << "no small disk mounted (needs root)";
+  HANDLE probe = CreateFileA((disk + "probe.html").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_EQ(probe, INVALID_HANDLE_VALUE);
+  const std::string reason = vcl::SystemReason(GetLastError());
+  ASSERT_NE(reason, vcl::SystemReason(ERROR_FILE_NOT_FOUND));
+  const std::vector<std::string> before = filesIn(disk);
+
+  EXPECT_EQ(pfmain->makehtml(disk + "Sunset.html"), PageResult::Failed);
+
+  ASSERT_EQ(person.messages().size(), 1u);
+  EXPECT_EQ(person.messages()[0].caption, "Cannot Write Page");
+  EXPECT_EQ(person.messages()[0].text, "The page " + disk + "Sunset.html could not be written.  " + reason + ".");
+  EXPECT_EQ(filesIn(disk), before);
+}
+
+// Regression: the page's temporary file had a longer name than a short
+// page name, so a page that the system takes was refused as too long, and
+// a temporary file with a cut name was left. The longest paths an ANSI
+// call takes are written whole and leave nothing else.
+TEST_F(MakeHtml, PagesAtTheLengthLimitAreWrittenAndLeaveNothingElse) {
+  for (const std::size_t length : {258u, 259u}) {
+    for (const std::string& name : {std::string("a.html"), std::string("Sunset.html")}) {
+      SCOPED_TRACE(std::to_string(length) + " " + name);
+      TempFolder base;
+      const std::string pagefile = testing_support::folderOfLength(base.path(), length - name.size()) + name;
+      ASSERT_EQ(pagefile.size(), length);
+      EXPECT_EQ(pfmain->makehtml(pagefile), PageResult::Written);
+      EXPECT_EQ(testing_support::readText(pagefile), sunsetpage);
+      EXPECT_EQ(filesIn(vcl::ExtractFilePath(pagefile)), std::vector<std::string>{name});
+    }
+  }
+  EXPECT_TRUE(person.messages().empty());
+}
+
 // A full disk: a small tmpfs that the test run mounts when it runs as root
 // (tests/support/disks.sh), seen by wine through Z:.
 TEST_F(MakeHtml, FullDiskKeepsTheOldPageWhole) {
@@ -195,19 +235,7 @@ TEST_F(MakeHtml, FullDiskKeepsTheOldPageWhole) {
   std::string oldpage = disk + "Sunset.html";
   std::string filler = disk + "filler";
   testing_support::writeText(oldpage, std::string(300, 'o'));
-  {
-    // Fill what is left of the disk.
-    HANDLE f = CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(f, INVALID_HANDLE_VALUE);
-    std::string block(4096, 'f');
-    DWORD written;
-    while (WriteFile(f, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written == block.size()) {
-    }
-    std::string byte(1, 'f');
-    while (WriteFile(f, byte.data(), 1, &written, nullptr) && written == 1) {
-    }
-    CloseHandle(f);
-  }
+  testing_support::fillDisk(filler);
   person.answerMessage(IDYES);
   PageResult result = pfmain->makehtml(oldpage);
   std::string after = testing_support::readText(oldpage);
