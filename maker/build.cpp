@@ -108,6 +108,19 @@ bool namesusable(const Tpfmain& form) {
   return true;
 }
 
+// makesfx; false once the person has been told that the older puzzle could
+// not be replaced. The packing's own failures go to the default report.
+bool packpuzzle() {
+  try {
+    pfmain->makesfx();
+    return true;
+  } catch (const EPuzzleWriteError& e) {
+    Screen.setCursor(crDefault);
+    Application.MessageBox(e.Message(), "Cannot Write Puzzle", MB_OK);
+    return false;
+  }
+}
+
 }  // namespace
 
 CompileSources Tpfmain::compilesources() const {
@@ -195,6 +208,9 @@ void Tpfmain::makepuzzle() {
   const bool pagewritten = page == PageResult::Written;
 
   String summary;
+  // A Windows puzzle that could not replace the older one enables nothing:
+  // Send To A Friend would send the older one.
+  bool packed = false;
   webbuilt = false;
   if (webbutton.Checked()) {
     webbuilt = true;
@@ -207,25 +223,23 @@ void Tpfmain::makepuzzle() {
     compiledok = compileplayer(htmlfile);
     Screen.setCursor(crHourGlass);
     try {
-      if (compiledok) makesfx();
+      packed = compiledok && packpuzzle();
     } catch (...) {
       if (pagewritten) DeleteFile(htmlfile);
       throw;
     }
     if (pagewritten) DeleteFile(htmlfile);
-    if (compiledok) summary = windowssummary(exefile);
+    if (packed) summary = windowssummary(exefile);
   } else if (bothbutton.Checked()) {
     pictureinrightplace();
     copyappletto(outputfolder);
     compiledok = compileplayer(htmlfile);
     Screen.setCursor(crHourGlass);
-    if (compiledok) {
-      makesfx();
-      summary = bothsummary(mainpicturebox.Text(), exefile, htmlfile);
-    }
+    packed = compiledok && packpuzzle();
+    if (packed) summary = bothsummary(mainpicturebox.Text(), exefile, htmlfile);
   }
 
-  if (compiledok) {
+  if (packed) {
     testbutton.setEnabled(true);
     tellbutton.setEnabled(true);
   }

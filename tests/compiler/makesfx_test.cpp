@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "compiler/makesfx.h"
 #include "tests/support/testing.h"
 #include "tests/support/zipread.h"
 #include "vcl/app.h"
 #include "vcl/files.h"
+#include "vcl/paths.h"
 
 using namespace testing_support;
 
@@ -97,18 +103,90 @@ TEST_F(MakeSfx, EachPackingIsAFreshArchiveWithOneEntry) {
   }
 }
 
-TEST_F(MakeSfx, AMissingStubRaisesAndLeavesNoPuzzle) {
+TEST_F(MakeSfx, AMissingStubRaisesAndLeavesNoNewPuzzle) {
   usePlayer(randomBytes(1000, 6));
-  writeFile(packing.exefile, Bytes{'o', 'l', 'd'});
-  try {
-    packing.makesfx();
-    FAIL() << "packed without a stub";
-  } catch (const vcl::EFOpenError& e) {
-    EXPECT_EQ(e.Message(), "Cannot open file " + dir / "program\\ZipSFX32.bin");
+  for (bool older : {true, false}) {
+    SCOPED_TRACE(older ? "an older puzzle" : "no older puzzle");
+    if (older) writeFile(packing.exefile, Bytes{'o', 'l', 'd'});
+    try {
+      packing.makesfx();
+      FAIL() << "packed without a stub";
+    } catch (const vcl::EFOpenError& e) {
+      EXPECT_EQ(e.Message(), "Cannot open file " + dir / "program\\ZipSFX32.bin");
+    }
+    // The older puzzle stays as it was; without one, no file is left.
+    if (older) {
+      EXPECT_EQ(readFile(packing.exefile), (Bytes{'o', 'l', 'd'}));
+      DeleteFileA(packing.exefile.c_str());
+    }
+    EXPECT_TRUE(filesIn(dir / "output\\").empty());
+    EXPECT_EQ(packing.zip.FilesList.Count(), 0);
+    EXPECT_EQ(readFile(packing.tempexe), player);
   }
-  EXPECT_FALSE(exists(packing.exefile));
-  EXPECT_EQ(packing.zip.FilesList.Count(), 0);
-  EXPECT_EQ(readFile(packing.tempexe), player);
+}
+
+// Regression: the older puzzle was deleted before the new one was written,
+// so a packing that failed left neither, and a read-only older puzzle was
+// replaced without a word. Now the older puzzle stays byte for byte on
+// every failure, and nothing else is left beside it.
+TEST_F(MakeSfx, APackingThatFailsKeepsTheOlderPuzzleByteForByte) {
+  struct Case {
+    const char* label;
+    std::function<void()> arrange;
+    std::string text;  // the exception's text
+  };
+  const std::string full = smallDisk("full");
+  const Bytes older = randomBytes(30000, 7);
+  std::vector<Case> cases = {
+      {"a read-only older puzzle",
+       [&] { SetFileAttributesA(packing.exefile.c_str(), FILE_ATTRIBUTE_READONLY); },
+       "The puzzle {exe} could not be written.  " + vcl::SystemReason(ERROR_ACCESS_DENIED) + "."},
+      {"a working player that cannot be read",
+       [&] { DeleteFileA(packing.tempexe.c_str()); }, "Cannot open file {tempexe}"},
+      {"the older puzzle is the working player",
+       [&] { packing.exefile = packing.tempexe; }, "Cannot create file {exe}"},
+  };
+  if (!full.empty()) {
+    cases.push_back({"a disk that fills up", [&] {
+                       packing.exefile = full + "Beach Day.exe";
+                       writeFile(packing.exefile, older);
+                       // 512 KiB: the new puzzle does not fit beside the older one.
+                       usePlayer(randomBytes(static_cast<std::size_t>(fullDiskCapacity()) - 20000, 8));
+                     },
+                     "Not enough room to write archive"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TearDown();
+    SetUp();
+    useStub(randomBytes(2000, 9));
+    usePlayer(randomBytes(20000, 10));
+    writeFile(packing.exefile, older);
+    c.arrange();
+    const Bytes before = readFile(packing.exefile);
+    const std::string folder = vcl::ExtractFilePath(packing.exefile);
+    const std::vector<std::string> names = filesIn(folder);
+
+    std::string text = c.text;
+    for (const auto& [mark, value] : {std::pair{std::string("{exe}"), packing.exefile},
+                                      std::pair{std::string("{tempexe}"), packing.tempexe}})
+      if (size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+    try {
+      packing.makesfx();
+      ADD_FAILURE() << "packed";
+    } catch (const vcl::Exception& e) {
+      EXPECT_EQ(e.Message(), text);
+    }
+
+    EXPECT_EQ(readFile(packing.exefile), before);
+    EXPECT_EQ(filesIn(folder), names);
+    EXPECT_EQ(packing.zip.FilesList.Count(), 0);
+    EXPECT_FALSE(exists(vcl::TempDirectory() + "tmpstub.exe"));
+    SetFileAttributesA(packing.exefile.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!full.empty()) {
+      for (const std::string& name : filesIn(full)) DeleteFileA((full + name).c_str());
+    }
+  }
 }
 
 // Runs a program with the given extraction folder in its environment;

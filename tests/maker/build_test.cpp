@@ -425,18 +425,45 @@ TEST_F(Build, APlayerThatCannotBeCopiedIsReportedWithTheSystemsReason) {
 }
 
 TEST_F(Build, AFailedPackingIsReportedAndTheWindowIsReadyAgain) {
-  // A folder where the finished puzzle goes: the archive cannot be created.
-  makeFolder(out + "cat.exe");
-  build(pfmain->windowsbutton, "D:\\out\\");
-  ASSERT_EQ(messageCount(), 1u);
-  EXPECT_EQ(message(0).caption, "Carvelle");
-  EXPECT_EQ(message(0).text, "Cannot create file D:\\out\\cat.exe");
-  EXPECT_EQ(message(0).flags, static_cast<unsigned>(MB_OK | MB_ICONSTOP));
-  EXPECT_EQ(cursorAt(0), vcl::crDefault);
-  // The page that this build wrote goes on this way out too.
-  EXPECT_EQ(filesIn(out), std::vector<std::string>{"cat.exe"});
-  EXPECT_FALSE(pfmain->testbutton.Enabled());
-  expectIdle();
+  struct Failure {
+    const char* label;
+    std::string caption;
+    std::string text;
+    unsigned flags;
+  };
+  const Failure failures[] = {
+      // A folder where the finished puzzle goes: it cannot be replaced.
+      {"a folder of the puzzle's name", "Cannot Write Puzzle",
+       "The puzzle D:\\out\\cat.exe could not be written.  " + vcl::SysErrorMessage(ERROR_ACCESS_DENIED) + ".",
+       MB_OK},
+      // A stub that another program holds: the packing's own failure, in the
+      // default report.
+      {"a stub held by another program", "Carvelle", "Cannot open file {prog}ZipSFX32.bin", MB_OK | MB_ICONSTOP},
+  };
+  for (const Failure& c : failures) {
+    SCOPED_TRACE(c.label);
+    TearDown();
+    SetUp();
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.caption == "Carvelle") {
+      held = CreateFileA(support("zipsfx32.bin").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    } else {
+      makeFolder(out + "cat.exe");
+    }
+    build(pfmain->windowsbutton, "D:\\out\\");
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+
+    std::string text = c.text;
+    if (size_t at = text.find("{prog}"); at != std::string::npos) text.replace(at, 6, programFolder());
+    EXPECT_EQ(asked(), std::vector<std::string>{c.caption + "|" + text});
+    EXPECT_EQ(message(0).flags, c.flags);
+    EXPECT_EQ(cursorAt(0), vcl::crDefault);
+    // The page that this build wrote goes on this way out too.
+    EXPECT_EQ(filesIn(out), std::vector<std::string>(c.caption == "Carvelle" ? 0 : 1, "cat.exe"));
+    EXPECT_FALSE(pfmain->testbutton.Enabled());
+    expectIdle();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "tests/support/picturesamples.h"
 #include "vcl/files.h"
 #include "vcl/screen.h"
@@ -56,6 +58,13 @@ std::vector<PayloadEntry> readPayload(const Bytes& player) {
 
 Bytes entryBytes(const Bytes& player, const PayloadEntry& entry) {
   return Bytes(player.begin() + entry.start, player.begin() + entry.finish);
+}
+
+Bytes noisyBitmap(int width, int height, unsigned seed) {
+  Bytes picture = samples::bitmap24(width, height);
+  const Bytes noise = randomBytes(picture.size() - 54, seed);
+  std::copy(noise.begin(), noise.end(), picture.begin() + 54);
+  return picture;
 }
 
 int CursorWatch::messageBox(const vcl::MessageBoxRequest& request) {

@@ -38,6 +38,10 @@ struct PayloadEntry {
 std::vector<PayloadEntry> readPayload(const Bytes& player);
 Bytes entryBytes(const Bytes& player, const PayloadEntry& entry);
 
+// A 24-bit BMP of width x height whose pixels do not compress: its size
+// decides how much room a copy or a packing of it takes, and how long.
+Bytes noisyBitmap(int width, int height, unsigned seed);
+
 // Passes every question on to the scripted person, noting the screen's
 // cursor at the moment it is asked.
 class CursorWatch : public vcl::Responder {
