@@ -53,9 +53,25 @@ const SupportFile supportfiles[] = {
 // The first character upper-cased, a to z only.
 String capitalised(const String& path) { return UpperCase(path.substr(0, 1)) + path.substr(1); }
 
-void copyappletto(const String& outputfolder) {
-  if (!FileExists(outputfolder + "puzzle.class"))
-    CopyFile(programfolder() + "puzzle.class", outputfolder + "puzzle.class", false);
+// Copies from to target, which the page needs beside it; false once the
+// person has been told why it could not be done. No part of a failed copy
+// is left, so a later build copies it afresh.
+bool copybesidepage(const String& what, const String& from, const String& target) {
+  const unsigned long error = CopyWholeFile(from, target);
+  if (!error) return true;
+  Screen.setCursor(crDefault);
+  Application.MessageBox("The " + what + " " + from + " could not be copied to " + target + ".  " +
+                             SystemReason(error) + ".",
+                         "Cannot Copy File", MB_OK);
+  return false;
+}
+
+// Without an applet beside the program there is nothing to copy, and the
+// page is made all the same.
+bool copyappletto(const String& outputfolder) {
+  const String applet = programfolder() + "puzzle.class";
+  if (FileExists(outputfolder + "puzzle.class") || !FileExists(applet)) return true;
+  return copybesidepage("applet", applet, outputfolder + "puzzle.class");
 }
 
 String websummary(const String& picture, const String& htmlfile) {
@@ -207,6 +223,9 @@ void Tpfmain::makepuzzle() {
   }
   const bool pagewritten = page == PageResult::Written;
 
+  // Nor is a target finished whose page lacks its picture or applet.
+  if (!windowsbutton.Checked() && !(pictureinrightplace() && copyappletto(outputfolder))) return;
+
   String summary;
   // A Windows puzzle that could not replace the older one enables nothing:
   // Send To A Friend would send the older one.
@@ -214,8 +233,6 @@ void Tpfmain::makepuzzle() {
   webbuilt = false;
   if (webbutton.Checked()) {
     webbuilt = true;
-    pictureinrightplace();
-    copyappletto(outputfolder);
     testbutton.setEnabled(true);
     tellbutton.setEnabled(true);
     summary = websummary(mainpicturebox.Text(), htmlfile);
@@ -231,8 +248,6 @@ void Tpfmain::makepuzzle() {
     if (pagewritten) DeleteFile(htmlfile);
     if (packed) summary = windowssummary(exefile);
   } else if (bothbutton.Checked()) {
-    pictureinrightplace();
-    copyappletto(outputfolder);
     compiledok = compileplayer(htmlfile);
     Screen.setCursor(crHourGlass);
     packed = compiledok && packpuzzle();
@@ -247,9 +262,9 @@ void Tpfmain::makepuzzle() {
   if (!summary.empty()) ShowMessage(summary);
 }
 
-void Tpfmain::pictureinrightplace() {
+bool Tpfmain::pictureinrightplace() {
   const String output = optmenu->outputbox.Text();
-  if (output.empty()) return;
+  if (output.empty()) return true;
   const String target = ExtractFilePath(output) + ExtractFileName(mainpicturebox.Text());
-  if (!FileExists(target)) CopyFile(mainpicturebox.Text(), target, false);
+  return FileExists(target) || copybesidepage("picture", mainpicturebox.Text(), target);
 }

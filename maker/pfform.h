@@ -97,7 +97,9 @@ class Tpfmain : public Trootdlg {
   void uninstallbuttonClick(vcl::TObject* Sender);
 
   // The build's steps.
-  void pictureinrightplace();
+  // Copies the picture beside the page unless a file of its name is there;
+  // false once the person has been told why it could not be copied.
+  bool pictureinrightplace();
   // Make Puzzle once its checks have passed: the names, the page, the
   // targets, the summary.
   void makepuzzle();

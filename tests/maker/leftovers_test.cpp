@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ using namespace testing_support;
 using namespace makertests;
 
 namespace {
+
+std::vector<std::string> sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 class Leftovers : public PuzzleTest {
  protected:
@@ -64,6 +70,78 @@ class Leftovers : public PuzzleTest {
 
   std::string disk;
 };
+
+vcl::TRadioButton& button(bool web) { return web ? pfmain->webbutton : pfmain->bothbutton; }
+
+// Regression: a copy that ran out of room left a partial picture or an
+// empty applet beside the page, the summary said all was well, and a later
+// build kept the broken copies because a file of that name was there.
+TEST_F(Leftovers, ACopyThatDoesNotFitIsReportedAndLeavesNoPartOfItself) {
+  struct Case {
+    const char* label;
+    bool web;     // "Web Page", else "Both"
+    bool applet;  // the applet does not fit (the picture lies there already), else the picture
+  };
+  const Case cases[] = {
+      {"Web Page, the picture", true, false},
+      {"Both, the picture", false, false},
+      {"Web Page, the applet", true, true},
+      {"Both, the applet", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TearDown();
+    SetUp();
+    if (!useFullDisk()) GTEST_SKIP() << "no small disk mounted (needs root)";
+    const std::string source = pics + "cat.bmp";
+    usePicture(source, samples::bitmap24(c.applet ? 100 : 320, c.applet ? 80 : 200));
+    const Bytes applet = c.applet ? samples::bitmap24(200, 200) : Bytes{'a', 'p', 'p'};
+    writeFile(support("puzzle.class"), applet);
+    std::vector<std::string> left = {"cat.html", "filler"};
+    if (c.applet) {
+      writeFile(disk + "cat.bmp", pictureBytes);
+      left.push_back("cat.bmp");
+    }
+    if (!c.web) {
+      writeText(disk + "cat.exe", "an older puzzle");
+      left.push_back("cat.exe");
+    }
+    fillDisk(disk + "filler", 64 * 1024);
+
+    build(button(c.web), disk);
+
+    const std::string what = c.applet ? "applet " + support("puzzle.class") : "picture " + source;
+    const std::string target = disk + (c.applet ? "puzzle.class" : "cat.bmp");
+    EXPECT_EQ(asked(), std::vector<std::string>{"Cannot Copy File|The " + what + " could not be copied to " + target +
+                                                ".  " + vcl::SysErrorMessage(ERROR_DISK_FULL) + "."});
+    EXPECT_EQ(message(0).flags, static_cast<unsigned>(MB_OK));
+    EXPECT_EQ(cursorAt(0), vcl::crDefault);
+    EXPECT_EQ(filesIn(disk), sorted(left));
+    if (!c.web) {
+      EXPECT_EQ(readText(disk + "cat.exe"), "an older puzzle");
+      EXPECT_FALSE(exists(workingPlayer())) << "the build went on to the compile";
+    }
+    expectStoppedBuild();
+
+    // With room again the copies are made afresh, whole.
+    DeleteFileA((disk + "filler").c_str());
+    person.answerMessage(IDYES);  // the page is there
+    build(button(c.web), disk);
+    ASSERT_EQ(messageCount(), 3u);
+    EXPECT_EQ(message(1).caption, "File Exists");
+    EXPECT_EQ(message(2).caption, "Carvelle");
+    EXPECT_EQ(message(2).text.substr(0, 12), c.web ? "HTML page to" : "A Windows pu");
+    EXPECT_EQ(readFile(disk + "cat.bmp"), pictureBytes);
+    EXPECT_EQ(readFile(disk + "puzzle.class"), applet);
+    std::vector<std::string> whole = {"cat.bmp", "cat.html", "puzzle.class"};
+    if (!c.web) whole.push_back("cat.exe");
+    EXPECT_EQ(filesIn(disk), sorted(whole));
+    if (!c.web) {
+      EXPECT_EQ(readZip(readFile(disk + "cat.exe")).entries.size(), 1u);
+    }
+    EXPECT_TRUE(pfmain->testbutton.Enabled());
+  }
+}
 
 // Regression: the packing deleted the older puzzle before it wrote the new
 // one, so a full disk left neither; a read-only older puzzle was replaced
