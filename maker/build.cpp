@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "compiler/Compiler.h"
 #include "compiler/makesfx.h"
@@ -72,6 +73,12 @@ bool copyappletto(const String& outputfolder) {
   const String applet = programfolder() + "puzzle.class";
   if (FileExists(outputfolder + "puzzle.class") || !FileExists(applet)) return true;
   return copybesidepage("applet", applet, outputfolder + "puzzle.class");
+}
+
+void toolong(const String& path) {
+  Application.MessageBox("File: " + ExpandFileName(path) + " is too long.  A path can have at most " +
+                             std::to_string(MaxPathLength) + " characters.",
+                         "Path Too Long", MB_OK);
 }
 
 String websummary(const String& picture, const String& htmlfile) {
@@ -155,7 +162,10 @@ void Tpfmain::compilebuttonClick(TObject* /*Sender*/) {
   }
   if (!namesusable(*this)) return;
   if (!FileExists(mainpicturebox.Text())) {
-    Application.MessageBox("File: " + mainpicturebox.Text() + " does not exist.", "File Does Not Exist", MB_OK);
+    if (!PathFits(mainpicturebox.Text()))
+      toolong(mainpicturebox.Text());
+    else
+      Application.MessageBox("File: " + mainpicturebox.Text() + " does not exist.", "File Does Not Exist", MB_OK);
     return;
   }
   try {
@@ -200,28 +210,43 @@ void Tpfmain::makepuzzle() {
   // picture's name is used, in the folder of the box.
   const String folder = programfolder();
   const String output = optmenu->outputbox.Text();
-  exefile = ExtractFileName(mainpicturebox.Text());
+  String name = ExtractFileName(mainpicturebox.Text());
   if (!ExtractFileName(output).empty() && LowerCase(output) != LowerCase(folder + "default.exe") &&
       LowerCase(output) != LowerCase(folder + "default.html"))
-    exefile = ChangeFileExt(ExtractFileName(output), ".exe");
+    name = ChangeFileExt(ExtractFileName(output), ".exe");
+  const String outputfolder = ExtractFilePath(output);
+  const String page = outputfolder + ChangeFileExt(name, ".html");
+  const String puzzle = outputfolder + ChangeFileExt(name, ".exe");
+
+  // Every file this build writes must have a path the system takes; their
+  // temporary files have names no longer than theirs. Nothing is written or
+  // deleted before this.
+  std::vector<String> written = {page};
+  if (!windowsbutton.Checked()) {
+    written.push_back(outputfolder + ExtractFileName(mainpicturebox.Text()));
+    written.push_back(outputfolder + "puzzle.class");
+  }
+  if (!webbutton.Checked()) written.push_back(puzzle);
+  for (const String& path : written) {
+    if (PathFits(path)) continue;
+    Screen.setCursor(crDefault);
+    toolong(path);
+    return;
+  }
 
   tempexe = windowsfile("puzzle.exe");
   DeleteFile(tempexe);
-
-  htmlfile = ChangeFileExt(exefile, ".html");
-  exefile = ChangeFileExt(exefile, ".exe");
-  const String outputfolder = ExtractFilePath(output);
-  htmlfile = outputfolder + htmlfile;
-  exefile = outputfolder + exefile;
+  htmlfile = page;
+  exefile = puzzle;
 
   // Nothing is built from a page that is missing or cut short; makehtml has
   // told the person why.
-  const PageResult page = makehtml(htmlfile);
-  if (page == PageResult::Failed) {
+  const PageResult result = makehtml(htmlfile);
+  if (result == PageResult::Failed) {
     Screen.setCursor(crDefault);
     return;
   }
-  const bool pagewritten = page == PageResult::Written;
+  const bool pagewritten = result == PageResult::Written;
 
   // Nor is a target finished whose page lacks its picture or applet.
   if (!windowsbutton.Checked() && !(pictureinrightplace() && copyappletto(outputfolder))) return;

@@ -1,12 +1,13 @@
 // What a build that cannot finish leaves behind, on real disks: a full
-// tmpfs, a read-only older puzzle. No partial file, no temporary file, no
-// success summary, the older puzzle whole; a later build with room puts
-// whole files in place.
+// tmpfs, a read-only older puzzle, paths at the system's length limit. No
+// partial file, no temporary file, no success summary, the older puzzle
+// whole; a later build with room puts whole files in place.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,127 @@ TEST_F(Leftovers, APuzzleThatCannotBeWrittenLeavesTheOlderOneWhole) {
     EXPECT_EQ(archive.entries[0].data, readFile(workingPlayer()));
     EXPECT_EQ(filesIn(folder), std::vector<std::string>{"cat.exe"});
   }
+}
+
+// Regression: a page path of 258 characters was refused, because the page's
+// temporary file had a longer name than the page; a page or copy past the
+// limit was found out only after the page had been written, and a picture
+// path too long to name a file was said not to exist.
+TEST_F(Leftovers, EveryPathABuildWritesIsCheckedAgainstTheLimitBeforeAnythingIsWritten) {
+  TempFolder base;
+  const std::string sunset = "sunset-over-the-bay.jpg";
+  const std::string longName = "the-cat-on-the-mat-at-noon.jpg";
+  struct Case {
+    const char* label;
+    vcl::TRadioButton Tpfmain::*target;
+    std::size_t pictureFolder;  // the picture in a folder below base this long; 0: in the pictures folder
+    std::string picture;        // the picture's name
+    std::size_t outputFolder;   // the output box: this folder + "cat.html"; 0: empty
+    std::size_t currentFolder;  // the output box "game.exe", relative to a current folder this long; 0: none
+    std::string tooLong;        // {pic}, {out}, {cwd}: the folders; empty: the build succeeds
+  };
+  const Case cases[] = {
+      {"a page of 258 characters with a short name", &Tpfmain::windowsbutton, 258 - 8, "cat.jpg", 0, 0, ""},
+      {"a page of 259 characters, Both", &Tpfmain::bothbutton, 259 - sunset.size() - 1, sunset, 0, 0, ""},
+      {"a picture of 260 characters, whose page would have 261", &Tpfmain::windowsbutton, 260 - sunset.size(), sunset,
+       0, 0, "{pic}sunset-over-the-bay.html"},
+      {"the applet copy past the limit", &Tpfmain::webbutton, 0, "cat.jpg", 248, 0, "{out}puzzle.class"},
+      {"the picture copy past the limit", &Tpfmain::bothbutton, 0, longName, 235, 0, "{out}" + longName},
+      {"a relative name in a deep current folder", &Tpfmain::windowsbutton, 0, "cat.jpg", 0, 250,
+       "{cwd}\\game.html"},
+  };
+  char previous[MAX_PATH + 1];
+  GetCurrentDirectoryA(sizeof previous, previous);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TearDown();
+    SetUp();
+    removeTree(base.path());
+    makeFolder(base.path());
+    const std::string pictureFolder = c.pictureFolder ? folderOfLength(base.path(), c.pictureFolder) : pics;
+    usePicture(pictureFolder + c.picture, samples::jpeg(32, 24));
+    std::string outputFolder, currentFolder;
+    std::string output;
+    if (c.outputFolder) {
+      outputFolder = folderOfLength(base.path(), c.outputFolder);
+      output = outputFolder + "cat.html";
+    }
+    if (c.currentFolder) {
+      currentFolder = folderOfLength(base.path(), c.currentFolder + 1);
+      currentFolder.pop_back();
+      ASSERT_TRUE(SetCurrentDirectoryA(currentFolder.c_str())) << GetLastError();
+      output = "game.exe";
+    }
+    writeText(workingPlayer(), "an earlier working player");
+    std::vector<std::string> folders = {pictureFolder, out};
+    if (!outputFolder.empty()) folders.push_back(outputFolder);
+    if (!currentFolder.empty()) folders.push_back(currentFolder + "\\");
+    std::map<std::string, std::vector<std::string>> before;
+    for (const std::string& folder : folders) before[folder] = filesIn(folder);
+
+    build(pfmain->*c.target, output);
+    SetCurrentDirectoryA(previous);
+
+    if (c.tooLong.empty()) {
+      ASSERT_EQ(messageCount(), 1u) << ::testing::PrintToString(asked());
+      EXPECT_EQ(message(0).caption, "Carvelle");
+      const std::string page = vcl::ChangeFileExt(pictureFolder + c.picture, ".html");
+      EXPECT_EQ(pfmain->htmlfile, page);
+      const std::string exe = vcl::ChangeFileExt(c.picture, ".exe");
+      if (c.target == &Tpfmain::bothbutton) {
+        EXPECT_EQ(filesIn(pictureFolder),
+                  sorted({exe, vcl::ChangeFileExt(c.picture, ".html"), c.picture, "puzzle.class"}));
+        EXPECT_EQ(readText(page).substr(0, 8), "<html>\r\n");
+      } else {
+        EXPECT_EQ(filesIn(pictureFolder), sorted({exe, c.picture}));
+      }
+      const ZipReadArchive archive = readZip(readFile(pfmain->exefile));
+      ASSERT_EQ(archive.entries.size(), 1u);
+      EXPECT_EQ(archive.entries[0].data, readFile(workingPlayer()));
+      continue;
+    }
+    std::string path = c.tooLong;
+    const std::pair<std::string, std::string> marks[] = {
+        {"{pic}", pictureFolder}, {"{out}", outputFolder}, {"{cwd}", currentFolder}};
+    for (const auto& [mark, value] : marks)
+      if (size_t at = path.find(mark); at != std::string::npos) path.replace(at, mark.size(), value);
+    EXPECT_GT(path.size(), vcl::MaxPathLength);
+    EXPECT_EQ(asked(), std::vector<std::string>{"Path Too Long|File: " + path +
+                                                " is too long.  A path can have at most 259 characters."});
+    EXPECT_EQ(cursorAt(0), vcl::crDefault);
+    for (const std::string& folder : folders) EXPECT_EQ(filesIn(folder), before[folder]) << folder;
+    ASSERT_TRUE(exists(workingPlayer()));
+    EXPECT_EQ(readText(workingPlayer()), "an earlier working player");
+    EXPECT_TRUE(pfmain->htmlfile.empty());
+    EXPECT_TRUE(pfmain->exefile.empty());
+    expectStoppedBuild();
+  }
+}
+
+// A picture path too long to name a file, although a file stands there
+// (made through the system's long-path form): the build says the path is
+// too long, not that the file does not exist.
+TEST_F(Leftovers, APicturePathTooLongToNameAFileIsCalledTooLong) {
+  TempFolder base;
+  const std::string folder = folderOfLength(base.path(), 240);
+  const std::string path = folder + std::string(261 - 240 - 4, 'p') + ".jpg";
+  ASSERT_EQ(path.size(), 261u);
+  const std::wstring wide(path.begin(), path.end());
+  HANDLE file = CreateFileW((L"\\\\?\\" + wide).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+  const Bytes jpeg = samples::jpeg(8, 8);
+  DWORD written = 0;
+  WriteFile(file, jpeg.data(), static_cast<DWORD>(jpeg.size()), &written, nullptr);
+  CloseHandle(file);
+  pfmain->mainpicturebox.setText(path);
+
+  build(pfmain->bothbutton, "");
+
+  EXPECT_EQ(asked(), std::vector<std::string>{"Path Too Long|File: " + path +
+                                              " is too long.  A path can have at most 259 characters."});
+  EXPECT_EQ(filesIn(folder).size(), 1u);
+  DeleteFileW((L"\\\\?\\" + wide).c_str());
+  expectStoppedBuild();
 }
 
 }  // namespace
