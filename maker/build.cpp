@@ -21,6 +21,13 @@ namespace {
 
 const char CRLF[] = "\r\n";
 
+// The application has been told to end: the loop has taken the quit
+// request, or it waits in the queue.
+bool quitrequested() {
+  MSG quit;
+  return Application.Terminated() || PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
+}
+
 // Clears the build's flag and enables "Make Puzzle" again on every way out
 // of the build, an exception included.
 class BuildingScope {
@@ -32,6 +39,9 @@ class BuildingScope {
   ~BuildingScope() {
     form_.building = false;
     form_.compilebutton.setEnabled(true);
+    // A quit that came while the packing let messages run: the program ends
+    // once this handler returns, and now nothing holds the working player.
+    if (quitrequested()) form_.deleteworkingplayer();
   }
   BuildingScope(const BuildingScope&) = delete;
   BuildingScope& operator=(const BuildingScope&) = delete;
@@ -284,7 +294,9 @@ void Tpfmain::makepuzzle() {
     tellbutton.setEnabled(true);
   }
   Screen.setCursor(crDefault);
-  if (!summary.empty()) ShowMessage(summary);
+  // Once the person has quit, the build ends without keeping the program
+  // open for its summary.
+  if (!summary.empty() && !quitrequested()) ShowMessage(summary);
 }
 
 bool Tpfmain::pictureinrightplace() {

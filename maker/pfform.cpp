@@ -124,9 +124,12 @@ void Tpfmain::FormShow(TObject*) {
 }
 
 void Tpfmain::FormClose(TObject*, TCloseAction&) {
-  // A player still running or protected stays; nothing is reported.
-  DeleteFileA(windowsfile("puzzle.exe").c_str());
+  // While a build runs, its packing may hold the working player open; the
+  // build deletes it as it ends, before the program ends.
+  if (!building) deleteworkingplayer();
 }
+
+void Tpfmain::deleteworkingplayer() { DeleteFileA(windowsfile("puzzle.exe").c_str()); }
 
 void Tpfmain::cancelbuttonClick(TObject*) { Close(); }
 

@@ -109,6 +109,9 @@ class Tpfmain : public Trootdlg {
   CompileSources compilesources() const;
   // The compiler's packing of tempexe into exefile, through zip.
   void makesfx();
+  // Deletes the working player, the Windows folder's "puzzle.exe"; one
+  // that is running or protected stays, without a word.
+  void deleteworkingplayer();
   // Send To A Friend's message for exefile, with the four lists made for
   // the one send.
   void tellfriend(const vcl::String& exefile);
