@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "vcl/paths.h"
+#include "vcl/picturerecords.h"
 
 namespace vcl {
 
@@ -24,6 +25,7 @@ constexpr std::size_t kPlaceableSize = 22;
 constexpr std::size_t kMetaHeaderSize = 18;
 constexpr std::uint16_t kMetaEof = 0x0000;
 constexpr std::uint16_t kMetaSetWindowExt = 0x020C;
+constexpr std::uint16_t kMetaEscape = 0x0626;
 
 constexpr std::uint32_t kEmrHeader = 1;
 constexpr std::uint32_t kEmrEof = 14;
@@ -173,15 +175,21 @@ MetafileImage metafileImage(ByteSpan file, int dpi) {
   image.length = std::size_t{words} * 2;
   ByteSpan body = file.subspan(image.offset, image.length);
   ByteCursor r(body, kMetaHeaderSize);
+  EmbeddedEnhMetafile embedded;
   for (;;) {
     std::size_t start = r.position();
     std::uint32_t size = r.u32le();
     std::uint16_t function = r.u16le();
     if (size < 3 || size > (body.size() - start) / 2) invalid("The metafile's records run past its end");
     if (function == kMetaEof) break;
-    // A record too short for its two parameters would lend them from the
-    // next record.
-    if (function == kMetaSetWindowExt && !image.sized && size >= 5) {
+    ByteSpan params = body.subspan(start + 6, std::size_t{size} * 2 - 6);
+    checkMetaRecord(function, params);
+    if (function == kMetaEscape) {
+      ByteCursor escape(params);
+      std::uint16_t kind = escape.u16le(), length = escape.u16le();
+      embedded.add(kind, params.subspan(4, length));
+    }
+    if (function == kMetaSetWindowExt && !image.sized) {
       std::int32_t y = r.i16le(), x = r.i16le();
       if (x != 0 && y != 0) {
         image.size = {std::abs(x), std::abs(y)};
@@ -190,6 +198,7 @@ MetafileImage metafileImage(ByteSpan file, int dpi) {
     }
     r.seek(start + std::size_t{size} * 2);
   }
+  embedded.check();
   return image;
 }
 
@@ -222,12 +231,14 @@ EnhMetafileImage enhMetafileImage(ByteSpan file) {
   image.size = {checkedInt(pixels(frameRight - frameLeft, deviceX, millimetresX), "The enhanced metafile has no width"),
                 checkedInt(pixels(frameBottom - frameTop, deviceY, millimetresY), "The enhanced metafile has no height")};
 
+  checkEnhMetaHeader(file.first(headerSize));
   ByteCursor r(file.first(bytes), headerSize);
   for (;;) {
     std::size_t start = r.position();
     std::uint32_t type = r.u32le();
     std::uint32_t size = r.u32le();
     if (size < 8 || size % 4 || size > bytes - start) invalid("The enhanced metafile's records run past its end");
+    checkEnhMetaRecord(type, file.subspan(start, size));
     if (type == kEmrEof) break;
     r.seek(start + size);
   }

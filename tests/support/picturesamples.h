@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace samples {
@@ -25,6 +26,36 @@ Bytes plainMetafile(int x, int y);
 // An enhanced metafile whose frame is frameWidth x frameHeight hundredths of a
 // millimetre, on a device of 1000 x 800 pixels and 250 x 200 mm.
 Bytes enhMetafile(int frameWidth, int frameHeight);
+
+// A placeable Windows metafile of one inch square whose body is the given
+// records, each whole (as metaRecord makes them), followed by META_EOF.
+Bytes metafileOf(const std::vector<Bytes>& records);
+// One record of a Windows metafile: its size in words, its function, its
+// parameters (padded to a word).
+Bytes metaRecord(unsigned function, const Bytes& params);
+// An enhanced metafile (the frame of enhMetafile(5000, 2500)) whose
+// records are the given ones, each whole (as emfRecord makes them),
+// between its header and EMR_EOF.
+Bytes enhMetafileOf(const std::vector<Bytes>& records);
+// One record of an enhanced metafile: its type, its size, then body
+// (padded to four bytes).
+Bytes emfRecord(std::uint32_t type, const Bytes& body);
+
+// A record kind whose parameters carry counts, twice: in a metafile whose
+// record holds what its counts claim, and in one where they claim more
+// than the record holds (hostile). Both are otherwise the same file.
+struct CountedRecord {
+  const char* label;
+  bool enhanced;  // an enhanced metafile, else a Windows metafile
+  Bytes good;
+  Bytes hostile;
+};
+// Every such record kind, Windows metafile and enhanced alike.
+std::vector<CountedRecord> countedRecords();
+
+// A placeable metafile of a few hundred bytes whose poly-polygon claims
+// a hundred polygons of 32767 points each.
+Bytes hostilePolyPolygon();
 
 // Little-endian writers.
 void put16(Bytes& b, unsigned v);

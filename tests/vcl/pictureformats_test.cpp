@@ -120,8 +120,9 @@ TEST(MetafileImage, PlainIsSizedByItsWindowExtent) {
 }
 
 // A SetWindowExt record of four words holds only its y; its x used to be
-// read from the length of the record after it.
-TEST(MetafileImage, SetWindowExtCutShortLendsNoExtentFromTheNextRecord) {
+// read from the length of the record after it, as the platform's player
+// would read it too.
+TEST(MetafileImage, SetWindowExtCutShortIsRefusedAndLendsNoExtent) {
   samples::Bytes m;
   samples::put16(m, 1), samples::put16(m, 9), samples::put16(m, 0x300);
   samples::put32(m, (18 + 8 + 10 + 6) / 2);
@@ -129,9 +130,7 @@ TEST(MetafileImage, SetWindowExtCutShortLendsNoExtentFromTheNextRecord) {
   samples::put32(m, 4), samples::put16(m, 0x020C), samples::put16(m, 50);  // SetWindowExt, y only
   samples::put32(m, 5), samples::put16(m, 0x020B), samples::put16(m, 0), samples::put16(m, 0);  // SetWindowOrg
   samples::put32(m, 3), samples::put16(m, 0);  // META_EOF
-  vcl::MetafileImage image = vcl::metafileImage(m, 96);
-  EXPECT_FALSE(image.sized);
-  EXPECT_EQ(image.length, m.size());
+  EXPECT_THROW(vcl::metafileImage(m, 96), EInvalidGraphic);
 }
 
 TEST(MetafileImage, RefusesRecordsPastItsEnd) {
@@ -144,6 +143,73 @@ TEST(MetafileImage, RefusesRecordsPastItsEnd) {
   auto noeof = m;
   noeof[m.size() - 2] = 1;  // the last record is no META_EOF
   EXPECT_THROW(vcl::metafileImage(noeof, 96), EInvalidGraphic);
+}
+
+// Each record kind whose parameters carry counts: the record that holds
+// what its counts claim passes; the same record claiming more is refused,
+// as the platform's player would read on past it.
+TEST(MetafileRecords, EveryCountIsCheckedAgainstItsOwnRecord) {
+  for (const samples::CountedRecord& c : samples::countedRecords()) {
+    SCOPED_TRACE(c.label);
+    if (c.enhanced) {
+      EXPECT_NO_THROW(vcl::enhMetafileImage(c.good));
+      EXPECT_THROW(vcl::enhMetafileImage(c.hostile), EInvalidGraphic);
+    } else {
+      EXPECT_NO_THROW(vcl::metafileImage(c.good, 96));
+      EXPECT_THROW(vcl::metafileImage(c.hostile, 96), EInvalidGraphic);
+    }
+  }
+}
+
+// The edge: a polygon of n points passes with n points in its record and
+// is refused with one fewer, in both kinds of metafile.
+TEST(MetafileRecords, APolygonHoldsExactlyThePointsItClaims) {
+  // A polygon record claiming `claimed` points and holding `held`.
+  auto wmf = [](unsigned claimed, unsigned held) {
+    samples::Bytes params;
+    samples::put16(params, claimed);
+    for (unsigned i = 0; i < held; ++i) samples::put16(params, i), samples::put16(params, i);
+    return samples::metafileOf({samples::metaRecord(0x0324, params)});
+  };
+  auto emf = [](unsigned claimed, unsigned held) {
+    samples::Bytes body(16, 0);  // bounds
+    samples::put32(body, claimed);
+    for (unsigned i = 0; i < held; ++i) samples::put32(body, i), samples::put32(body, i);
+    return samples::enhMetafileOf({samples::emfRecord(3, body)});
+  };
+  for (unsigned n : {0u, 1u, 5u, 40u}) {
+    SCOPED_TRACE(n);
+    EXPECT_NO_THROW(vcl::metafileImage(wmf(n, n), 96));
+    EXPECT_NO_THROW(vcl::enhMetafileImage(emf(n, n)));
+    EXPECT_THROW(vcl::metafileImage(wmf(n + 1, n), 96), EInvalidGraphic);
+    EXPECT_THROW(vcl::enhMetafileImage(emf(n + 1, n)), EInvalidGraphic);
+  }
+}
+
+TEST(MetafileRecords, TheRefusalNamesTheRecordKind) {
+  struct Case {
+    samples::Bytes file;
+    bool enhanced;
+    const char* message;
+  } cases[] = {
+      {samples::hostilePolyPolygon(), false, "The metafile's PolyPolygon record claims more than it holds"},
+      {samples::metafileOf({samples::metaRecord(0x0817, {})}), false, "The metafile's Arc record is cut short"},
+      {samples::metafileOf({samples::metaRecord(0x0001, {})}), false, "The metafile holds a record of an unknown kind"},
+      {samples::enhMetafileOf({samples::emfRecord(84, samples::Bytes(68, 0xFF))}), true,
+       "The enhanced metafile's ExtTextOutW record claims more than it holds"},
+  };
+  for (const Case& c : cases) {
+    try {
+      if (c.enhanced) {
+        vcl::enhMetafileImage(c.file);
+      } else {
+        vcl::metafileImage(c.file, 96);
+      }
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+  }
 }
 
 TEST(EnhMetafileImage, SizedByItsFrameOnTheReferenceDevice) {

@@ -1,0 +1,48 @@
+// The records of both metafile kinds, each checked against its own size
+// before any platform call sees the file. The platform's players trust the
+// counts inside a record (points, polygons, characters, colour tables,
+// bitmap rows, region rectangles) and read as far as they say, past the
+// record and past the file; so every record kind the loader lets through
+// has each count, length and offset it carries checked here, and a record
+// of a kind it does not know is refused. Pure byte work, as
+// pictureformats.h.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "vcl/pictureformats.h"
+
+namespace vcl {
+
+// One record of a Windows metafile: its function and its parameters, the
+// bytes after the six-byte size and function. Raises EInvalidGraphic.
+void checkMetaRecord(std::uint16_t function, ByteSpan params);
+
+// One record of an enhanced metafile, whole (type and size included), that
+// is not its header. Raises EInvalidGraphic.
+void checkEnhMetaRecord(std::uint32_t type, ByteSpan record);
+
+// The header record of an enhanced metafile, whole: its description and
+// pixel format must lie within it.
+void checkEnhMetaHeader(ByteSpan header);
+
+// An enhanced metafile that a Windows metafile carries in its comment
+// escapes, piece by piece; the platform may play it instead of the records
+// around it, so it is gathered and checked as any enhanced metafile.
+class EmbeddedEnhMetafile {
+ public:
+  // The escape's parameters (after the function and byte count); other
+  // escapes are left alone.
+  void add(std::uint16_t escape, ByteSpan data);
+  // Raises EInvalidGraphic when the pieces do not make one whole enhanced
+  // metafile that passes its own checks; nothing when there were none.
+  void check() const;
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::uint32_t total_ = 0;
+  bool seen_ = false;
+};
+
+}  // namespace vcl
