@@ -184,11 +184,7 @@ MetafileImage metafileImage(ByteSpan file, int dpi) {
     if (function == kMetaEof) break;
     ByteSpan params = body.subspan(start + 6, std::size_t{size} * 2 - 6);
     checkMetaRecord(function, params);
-    if (function == kMetaEscape) {
-      ByteCursor escape(params);
-      std::uint16_t kind = escape.u16le(), length = escape.u16le();
-      embedded.add(kind, params.subspan(4, length));
-    }
+    if (function == kMetaEscape) embedded.add(params);
     if (function == kMetaSetWindowExt && !image.sized) {
       std::int32_t y = r.i16le(), x = r.i16le();
       if (x != 0 && y != 0) {

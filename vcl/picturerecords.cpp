@@ -102,7 +102,8 @@ Dib readDib(const Record& r, std::uint64_t at, std::uint32_t usage) {
   bool known = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32 ||
                (bitCount == 0 && (compression == BiJpeg || compression == BiPng));
   if (planes != 1 || !known || width < 0) r.fail("holds a bitmap of an unknown format");
-  std::uint64_t palette = bitCount <= 8 && bitCount > 0 ? 1u << bitCount : 0;
+  // A bitmap of 0 bits a pixel (JPEG or PNG) is read with one colour too.
+  std::uint64_t palette = bitCount <= 8 ? 1u << bitCount : 0;
   if (colorsUsed > 0) {
     if (palette && colorsUsed > palette) r.fail("holds a bitmap whose colour table is too long");
     palette = colorsUsed;
@@ -726,18 +727,21 @@ void checkEnhMetaHeader(ByteSpan header) {
   }
 }
 
-void EmbeddedEnhMetafile::add(std::uint16_t escape, ByteSpan data) {
-  if (escape != kMfComment) return;
-  Record r(data, "metafile", "comment");
-  if (data.size() < 8 || r.u32(0) != kWmfCommentId || r.u32(4) != kEnhMetafileComment) return;
-  r.holds(0, kEmbeddedPieceHeader);
-  std::uint32_t piece = r.u32(22), total = r.u32(30);
-  r.holds(kEmbeddedPieceHeader, piece);
+void EmbeddedEnhMetafile::add(ByteSpan params) {
+  Record r(params, "metafile", "comment");
+  // The comment is known by what the record holds, whatever its byte count
+  // says, and the byte count must then cover the piece.
+  if (params.size() < 12 || r.u16(0) != kMfComment || r.u32(4) != kWmfCommentId || r.u32(8) != kEnhMetafileComment)
+    return;
+  r.holds(4, kEmbeddedPieceHeader);
+  std::uint32_t piece = r.u32(4 + 22), total = r.u32(4 + 30);
+  if (r.u16(2) < kEmbeddedPieceHeader + std::uint64_t{piece}) r.claimsTooMuch();
+  r.holds(4 + kEmbeddedPieceHeader, piece);
   if (seen_ && total != total_) r.fail("carries pieces of different enhanced metafiles");
   if (piece > total - std::min<std::uint64_t>(total, bytes_.size())) r.claimsTooMuch();
   seen_ = true;
   total_ = total;
-  ByteSpan bytes = data.subspan(kEmbeddedPieceHeader, piece);
+  ByteSpan bytes = params.subspan(4 + kEmbeddedPieceHeader, piece);
   bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
 }
 

@@ -32,9 +32,9 @@ void checkEnhMetaHeader(ByteSpan header);
 // around it, so it is gathered and checked as any enhanced metafile.
 class EmbeddedEnhMetafile {
  public:
-  // The escape's parameters (after the function and byte count); other
-  // escapes are left alone.
-  void add(std::uint16_t escape, ByteSpan data);
+  // An escape record's parameters, whole; escapes other than these
+  // comments are left alone.
+  void add(ByteSpan params);
   // Raises EInvalidGraphic when the pieces do not make one whole enhanced
   // metafile that passes its own checks; nothing when there were none.
   void check() const;

@@ -47,6 +47,14 @@ int main(int argc, char** argv) {
     put(corpus / "metafile", "placeable.wmf", samples::placeableMetafile(1440, 720, 1440));
     put(corpus / "metafile", "plain.wmf", samples::plainMetafile(80, 50));
     put(corpus / "enhmetafile", "frame.emf", samples::enhMetafile(5000, 2500));
+    // Every record kind with counts, as it should be and as a hostile file
+    // has it, so the fuzzers start inside each kind's checks.
+    int n = 0;
+    for (const samples::CountedRecord& c : samples::countedRecords()) {
+      fs::path folder = corpus / (c.enhanced ? "enhmetafile" : "metafile");
+      put(folder, "good" + std::to_string(++n), c.good);
+      put(folder, "hostile" + std::to_string(n), c.hostile);
+    }
     put(corpus / "jpeg", "baseline.jpg", samples::jpeg(17, 9));
     put(corpus / "jpeg", "progressive.jpg", samples::jpeg(16, 16, true));
     put(corpus / "gif", "plain.gif", samples::gif(7, 5));

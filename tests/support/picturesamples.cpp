@@ -476,6 +476,12 @@ std::vector<CountedRecord> countedRecords() {
          pieces.pop_back();
          return metafileOf(pieces);
        }()},
+      {"WMF embedded enhanced metafile byte count", false, metafileOf(embedded(enhMetafile(5000, 2500), 40)),
+       [] {
+         std::vector<Bytes> pieces = embedded(enhMetafile(5000, 2500), 40);
+         pieces[1][8] = pieces[1][9] = 0;  // the escape's byte count
+         return metafileOf(pieces);
+       }()},
       emf("EMF Polygon", emfRecord(3, cat({kBounds, le32({3}), triangle32})),
           emfRecord(3, cat({kBounds, le32({1000}), triangle32}))),
       emf("EMF Polyline16", emfRecord(87, cat({kBounds, le32({3}), triangle})),
