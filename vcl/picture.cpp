@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
 #include "vcl/graphics.h"
 #include "vcl/picturecodecs.h"
 #include "vcl/picturefile.h"
@@ -22,6 +26,40 @@ PictureSize boundsSize(HENHMETAFILE emf) {
 
 }  // namespace
 
+bool readAsItGoes(PictureKind kind) { return kind == PictureKind::Jpeg || kind == PictureKind::Gif; }
+
+FileSource::FileSource(const String& path)
+    : file_(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {
+  if (!file_) throw EFOpenError(path);
+}
+
+std::size_t FileSource::read(std::uint8_t* into, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count && error_ == 0) {
+    DWORD got = 0;
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 20));
+    if (!ReadFile(file_.get(), into + done, chunk, &got, nullptr)) {
+      error_ = GetLastError();
+      break;
+    }
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+void FileSource::skip(std::uint64_t count) {
+  LARGE_INTEGER distance;
+  distance.QuadPart = static_cast<LONGLONG>(std::min<std::uint64_t>(count, INT64_MAX));
+  // Past the end the next read gives nothing, as the end itself does.
+  if (!SetFilePointerEx(file_.get(), distance, nullptr, FILE_CURRENT)) error_ = GetLastError();
+}
+
+void FileSource::raiseIfFailed() const {
+  if (error_) throw EWin32Error(error_);
+}
+
 PictureFile readPictureFile(const String& path, PictureKind kind) {
   FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -31,11 +69,13 @@ PictureFile readPictureFile(const String& path, PictureKind kind) {
   PictureFile picture;
   picture.size = static_cast<std::uint64_t>(length.QuadPart);
   std::uint64_t wanted = picture.size;
-  if (kind == PictureKind::Bitmap)
-    wanted = std::min(wanted, kBitmapHeadBytes);
-  else if (wanted > kMaxPictureFile)
-    throw EInvalidGraphic("The picture file is larger than 64 MB");
-  picture.bytes.resize(static_cast<std::size_t>(wanted));
+  if (kind == PictureKind::Bitmap) wanted = std::min(wanted, kBitmapHeadBytes);
+  try {
+    if (wanted > picture.bytes.max_size()) throw std::bad_alloc();
+    picture.bytes.resize(static_cast<std::size_t>(wanted));
+  } catch (const std::bad_alloc&) {
+    throw EInvalidGraphic("The picture file is too large to be read into memory");
+  }
   std::size_t done = 0;
   while (done < picture.bytes.size()) {
     DWORD got = 0;
@@ -108,9 +148,17 @@ PictureSize pictureSize(const PictureFile& file, PictureKind kind) {
   throw EInvalidGraphic("Unknown picture kind");
 }
 
+PictureSize pictureSize(const String& path, PictureKind kind) {
+  if (!readAsItGoes(kind)) return pictureSize(readPictureFile(path, kind), kind);
+  FileSource source(path);
+  PictureSize size = kind == PictureKind::Jpeg ? jpegSize(source) : gifSize(source);
+  source.raiseIfFailed();
+  return size;
+}
+
 void TPicture::LoadFromFile(const String& path) {
   PictureKind kind = pictureKindOf(path);
-  PictureSize size = pictureSize(readPictureFile(path, kind), kind);
+  PictureSize size = pictureSize(path, kind);
   // Only a picture that read whole replaces the one held before.
   kind_ = kind;
   width_ = size.width;

@@ -7,6 +7,8 @@
 
 #include <gif_lib.h>
 #include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
 
 namespace vcl {
 
@@ -51,12 +53,62 @@ struct JpegDecoder {
   [[noreturn]] void fail() const { throw EInvalidGraphic(String("JPEG error: ") + error.message); }
 };
 
+// libjpeg's source manager over a ByteSource, one block at a time. Its
+// callbacks run inside libjpeg, between our setjmp and the library's
+// error_exit, so they must not throw; ByteSource::read does not.
+// The block is small beside the largest marker (64 KB), so that markers
+// the decoder passes over are mostly skipped, not read.
+struct JpegSource {
+  jpeg_source_mgr manager;
+  ByteSource* source;
+  JOCTET block[4096];
+};
+
+void jpegInitSource(j_decompress_ptr) {}
+void jpegTermSource(j_decompress_ptr) {}
+
+boolean jpegFillInputBuffer(j_decompress_ptr cinfo) {
+  auto* s = reinterpret_cast<JpegSource*>(cinfo->src);
+  std::size_t got = s->source->read(s->block, sizeof s->block);
+  if (got == 0) {
+    // At the end, an end-of-image marker: the decoder then stops with a
+    // warning, as libjpeg's own sources do.
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    s->block[0] = 0xFF;
+    s->block[1] = JPEG_EOI;
+    got = 2;
+  }
+  s->manager.next_input_byte = s->block;
+  s->manager.bytes_in_buffer = got;
+  return TRUE;
+}
+
+void jpegSkipInputData(j_decompress_ptr cinfo, long count) {
+  if (count <= 0) return;
+  auto* s = reinterpret_cast<JpegSource*>(cinfo->src);
+  auto wanted = static_cast<std::size_t>(count);
+  if (wanted <= s->manager.bytes_in_buffer) {
+    s->manager.next_input_byte += wanted;
+    s->manager.bytes_in_buffer -= wanted;
+    return;
+  }
+  s->source->skip(wanted - s->manager.bytes_in_buffer);
+  s->manager.bytes_in_buffer = 0;
+}
+
 // The functions that call setjmp hold no object with a destructor.
-bool jpegReadHeader(JpegDecoder& d, ByteSpan file) {
+bool jpegReadHeader(JpegDecoder& d, JpegSource& source) {
   if (setjmp(d.error.jump)) return false;
   jpeg_create_decompress(&d.cinfo);
   d.cinfo.mem->max_memory_to_use = kJpegMemoryLimit;
-  jpeg_mem_src(&d.cinfo, file.data(), static_cast<unsigned long>(file.size()));
+  source.manager.init_source = jpegInitSource;
+  source.manager.fill_input_buffer = jpegFillInputBuffer;
+  source.manager.skip_input_data = jpegSkipInputData;
+  source.manager.resync_to_restart = jpeg_resync_to_restart;
+  source.manager.term_source = jpegTermSource;
+  source.manager.bytes_in_buffer = 0;
+  source.manager.next_input_byte = nullptr;
+  d.cinfo.src = &source.manager;
   jpeg_read_header(&d.cinfo, TRUE);
   return true;
 }
@@ -105,15 +157,14 @@ bool jpegDecode(JpegDecoder& d, std::uint32_t* out) {
 }
 
 struct GifSource {
-  ByteSpan bytes;
-  std::size_t pos = 0;
+  ByteSource& bytes;
+  bool ended = false;  // a read came back short: the source is at its end
 };
 
 int gifRead(GifFileType* gif, GifByteType* buffer, int count) {
   auto* source = static_cast<GifSource*>(gif->UserData);
-  std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(count), source->bytes.size() - source->pos);
-  std::copy_n(source->bytes.data() + source->pos, n, buffer);
-  source->pos += n;
+  std::size_t n = source->bytes.read(buffer, static_cast<std::size_t>(count));
+  if (n < static_cast<std::size_t>(count)) source->ended = true;
   return static_cast<int>(n);
 }
 
@@ -152,15 +203,51 @@ void gifNextExtension(GifFileType* gif, GifByteType** block) {
 
 }  // namespace
 
-PictureSize jpegSize(ByteSpan file) {
+void ByteSource::skip(std::uint64_t count) {
+  std::uint8_t scratch[4096];
+  while (count > 0) {
+    std::size_t got = read(scratch, static_cast<std::size_t>(std::min<std::uint64_t>(count, sizeof scratch)));
+    if (got == 0) return;
+    count -= got;
+  }
+}
+
+std::size_t MemorySource::read(std::uint8_t* into, std::size_t count) {
+  std::size_t n = std::min(count, bytes_.size() - pos_);
+  std::copy_n(bytes_.data() + pos_, n, into);
+  pos_ += n;
+  return n;
+}
+
+void MemorySource::skip(std::uint64_t count) {
+  pos_ += static_cast<std::size_t>(std::min<std::uint64_t>(count, bytes_.size() - pos_));
+}
+
+PictureSize jpegSize(ByteSource& source) {
+  // The block outlives the decoder that reads from it.
+  auto block = std::make_unique<JpegSource>();
+  block->source = &source;
   JpegDecoder d;
-  if (!jpegReadHeader(d, file)) d.fail();
+  if (!jpegReadHeader(d, *block)) d.fail();
   return {static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height)};
 }
 
+PictureSize jpegSize(ByteSpan file) {
+  MemorySource source(file);
+  return jpegSize(source);
+}
+
 Pixels decodeJpeg(ByteSpan file, int fitWidth, int fitHeight) {
+  MemorySource source(file);
+  return decodeJpeg(source, fitWidth, fitHeight);
+}
+
+Pixels decodeJpeg(ByteSource& source, int fitWidth, int fitHeight) {
+  // The block outlives the decoder that reads from it.
+  auto block = std::make_unique<JpegSource>();
+  block->source = &source;
   JpegDecoder d;
-  if (!jpegReadHeader(d, file)) d.fail();
+  if (!jpegReadHeader(d, *block)) d.fail();
   std::int64_t w = d.cinfo.image_width, h = d.cinfo.image_height;
   int denominator = 1;
   for (int candidate : {8, 4, 2}) {
@@ -185,13 +272,23 @@ Pixels decodeJpeg(ByteSpan file, int fitWidth, int fitHeight) {
 }
 
 PictureSize gifSize(ByteSpan file) {
-  GifSource source{file};
+  MemorySource source(file);
+  return gifSize(source);
+}
+
+Pixels decodeGifFirstFrame(ByteSpan file, std::uint32_t background) {
+  MemorySource source(file);
+  return decodeGifFirstFrame(source, background);
+}
+
+PictureSize gifSize(ByteSource& bytes) {
+  GifSource source{bytes};
   GifFile gif = gifOpen(source);
   int images = 0;
   for (;;) {
     GifRecordType type;
     if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) {
-      if (images > 0 && source.pos == file.size()) break;  // no trailer byte
+      if (images > 0 && source.ended) break;  // no trailer byte
       gifFail(gif->Error);
     }
     if (type == TERMINATE_RECORD_TYPE) break;
@@ -216,8 +313,8 @@ PictureSize gifSize(ByteSpan file) {
   return {gif->SWidth, gif->SHeight};
 }
 
-Pixels decodeGifFirstFrame(ByteSpan file, std::uint32_t background) {
-  GifSource source{file};
+Pixels decodeGifFirstFrame(ByteSource& bytes, std::uint32_t background) {
+  GifSource source{bytes};
   GifFile gif = gifOpen(source);
   std::int64_t pixels = static_cast<std::int64_t>(gif->SWidth) * gif->SHeight;
   if (pixels > kMaxDecodedPixels) throw EInvalidGraphic("The GIF picture is too large to show");

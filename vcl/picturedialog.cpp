@@ -39,16 +39,22 @@ std::uint32_t rgbOf(COLORREF colour) {
 
 std::unique_ptr<Shown> loadShown(const String& path) {
   PictureKind kind = pictureKindOf(path);
-  PictureFile file = readPictureFile(path, kind);
   auto shown = std::make_unique<Shown>();
-  // The loader's own checks first: a file that does not load shows nothing.
+  if (readAsItGoes(kind)) {
+    // The loader's own checks first: a file that does not load shows
+    // nothing. The decoding then holds only its scaled-down output.
+    shown->size = pictureSize(path, kind);
+    FileSource source(path);
+    shown->pixels = kind == PictureKind::Jpeg ? decodeJpeg(source, kPreviewSide, kPreviewSide)
+                                              : decodeGifFirstFrame(source, rgbOf(GetSysColor(COLOR_BTNFACE)));
+    source.raiseIfFailed();
+    return shown;
+  }
+  PictureFile file = readPictureFile(path, kind);
   shown->size = pictureSize(file, kind);
   switch (kind) {
     case PictureKind::Jpeg:
-      shown->pixels = decodeJpeg(file.bytes, kPreviewSide, kPreviewSide);
-      break;
     case PictureKind::Gif:
-      shown->pixels = decodeGifFirstFrame(file.bytes, rgbOf(GetSysColor(COLOR_BTNFACE)));
       break;
     case PictureKind::Bitmap:
       if (static_cast<std::int64_t>(shown->size.width) * shown->size.height > kMaxDecodedPixels)

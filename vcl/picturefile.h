@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vcl/handles.h"
+#include "vcl/picturecodecs.h"
 #include "vcl/pictureformats.h"
 
 namespace vcl {
@@ -23,9 +24,25 @@ struct EnhMetafileTraits {
 using IconHandle = UniqueHandle<HICON, IconTraits>;
 using EnhMetafileHandle = UniqueHandle<HENHMETAFILE, EnhMetafileTraits>;
 
-// Pictures whose whole content is read (all kinds but bitmaps) are refused
-// above this size rather than read into memory.
-constexpr std::uint64_t kMaxPictureFile = 64u * 1024 * 1024;
+// JPEG and GIF are read as they go; the other kinds whole (the platform's
+// readers of icons and metafiles take the whole file), or a bitmap's
+// headers alone.
+bool readAsItGoes(PictureKind kind);
+
+// A picture file read in order through the platform's file routines.
+class FileSource : public ByteSource {
+ public:
+  // Raises EFOpenError when the file cannot be opened.
+  explicit FileSource(const String& path);
+  // A failed read ends the bytes; raiseIfFailed names the system's reason.
+  std::size_t read(std::uint8_t* into, std::size_t count) override;
+  void skip(std::uint64_t count) override;
+  void raiseIfFailed() const;
+
+ private:
+  FileHandle file_;
+  unsigned long error_ = 0;
+};
 
 struct PictureFile {
   std::vector<std::uint8_t> bytes;  // the whole file, or a bitmap's headers
@@ -34,15 +51,20 @@ struct PictureFile {
 
 // The bytes of the picture at path that its kind needs: a bitmap's first
 // bytes (its headers), any other kind whole. Raises EFOpenError when the
-// file cannot be opened, EInvalidGraphic when it is too large.
+// file cannot be opened, EInvalidGraphic when there is no memory for it.
 PictureFile readPictureFile(const String& path, PictureKind kind);
 
 // The screen's pixels per inch, at which a placeable metafile is sized.
 int screenDpi();
 
-// Checks the picture through the platform's own reader and gives its size;
-// raises EInvalidGraphic when it does not read. For kinds the platform
-// does not read (JPEG, GIF, BMP) the pure readers alone decide.
+// Checks the picture at path as the loader does and gives its size; raises
+// EInvalidGraphic when it does not read. JPEG and GIF are read as they go,
+// so their size is not bounded by memory.
+PictureSize pictureSize(const String& path, PictureKind kind);
+
+// The same for a kind read whole, through the platform's own reader where
+// it has one; for kinds the platform does not read (JPEG, GIF, BMP) the
+// pure readers alone decide.
 PictureSize pictureSize(const PictureFile& file, PictureKind kind);
 
 // The first image of an icon file as the platform reads it.

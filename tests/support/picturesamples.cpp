@@ -56,6 +56,25 @@ Bytes jpeg(int width, int height, bool progressive) {
   return bytes;
 }
 
+Bytes paddedJpeg(int width, int height, std::size_t length, JpegPadding padding) {
+  Bytes image = jpeg(width, height);
+  Bytes b;
+  b.reserve(length + 65540);
+  if (padding == JpegPadding::Trailer) {
+    b = image;
+    b.resize(std::max(length, image.size()), 0x5A);
+    return b;
+  }
+  b.insert(b.end(), image.begin(), image.begin() + 2);  // SOI
+  constexpr std::size_t kMarker = 4 + 65533;            // FF E1, a length of 65535
+  while (b.size() + image.size() - 2 < length) {
+    b.insert(b.end(), {0xFF, 0xE1, 0xFF, 0xFF});
+    b.resize(b.size() + kMarker - 4, 0x5A);
+  }
+  b.insert(b.end(), image.begin() + 2, image.end());
+  return b;
+}
+
 namespace {
 int gifWrite(GifFileType* gif, const GifByteType* data, int count) {
   auto* bytes = static_cast<Bytes*>(gif->UserData);
@@ -81,6 +100,19 @@ Bytes gif(int width, int height, bool interlaced) {
   EGifCloseFile(g, &error);
   GifFreeMapObject(map);
   return bytes;
+}
+
+Bytes paddedGif(int width, int height, std::size_t length) {
+  Bytes image = gif(width, height);
+  Bytes b(image.begin(), image.end() - 1);  // without the trailer
+  b.reserve(length + 300);
+  b.insert(b.end(), {0x21, 0xFE});
+  while (b.size() + 2 < length) {
+    b.push_back(255);
+    b.resize(b.size() + 255, 'c');
+  }
+  b.insert(b.end(), {0x00, 0x3B});
+  return b;
 }
 
 Bytes bitmap24(int width, int height, bool topDown) {

@@ -12,6 +12,17 @@ namespace samples {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes jpeg(int width, int height, bool progressive = false);
+// A JPEG of at least `length` bytes that any JPEG reader takes for the
+// picture jpeg(width, height): the length is made up by application
+// (APP1) markers between the start-of-image marker and the rest, or by
+// bytes after the end-of-image marker.
+enum class JpegPadding { Markers, Trailer };
+Bytes paddedJpeg(int width, int height, std::size_t length, JpegPadding padding);
+
+// A GIF of at least `length` bytes: gif(width, height) with a comment
+// extension before its trailer.
+Bytes paddedGif(int width, int height, std::size_t length);
+
 // One frame filling the screen: left half colour index 0 (red), right half
 // index 1 (blue).
 Bytes gif(int width, int height, bool interlaced = false);

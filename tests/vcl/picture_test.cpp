@@ -57,6 +57,34 @@ TEST(LoadFromFile, ReportsTheSizeOfEveryKind) {
   }
 }
 
+// Pictures read as they go have no cap on their length: 70 MB of JPEG,
+// long by its markers or after its end, and of GIF, long by a comment.
+TEST(LoadFromFile, ALongJpegOrGifLoads) {
+  TempFolder folder;
+  constexpr std::size_t kLength = 70u * 1024 * 1024;
+  struct Long {
+    const char* name;
+    samples::Bytes bytes;
+    PictureKind kind;
+  };
+  Long cases[] = {
+      {"markers.jpg", samples::paddedJpeg(300, 200, kLength, samples::JpegPadding::Markers), PictureKind::Jpeg},
+      {"trailer.jpg", samples::paddedJpeg(300, 200, kLength, samples::JpegPadding::Trailer), PictureKind::Jpeg},
+      {"comment.gif", samples::paddedGif(300, 200, kLength), PictureKind::Gif},
+  };
+  for (Long& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GE(c.bytes.size(), kLength);
+    testing_support::writeFile(folder / c.name, c.bytes);
+    c.bytes = {};
+    vcl::TPicture picture;
+    ASSERT_NO_THROW(picture.LoadFromFile(folder / c.name));
+    EXPECT_EQ(picture.Kind(), c.kind);
+    EXPECT_EQ(picture.Width(), 300);
+    EXPECT_EQ(picture.Height(), 200);
+  }
+}
+
 TEST(LoadFromFile, FailureKeepsTheEarlierPicture) {
   TempFolder folder;
   auto jpeg = samples::jpeg(37, 23);

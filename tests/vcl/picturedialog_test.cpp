@@ -13,6 +13,7 @@
 #include "tests/support/picturesamples.h"
 #include "tests/support/testing.h"
 #include "vcl/dialogs.h"
+#include "vcl/graphics.h"
 
 using testing_support::TempFolder;
 
@@ -21,7 +22,7 @@ namespace {
 constexpr int kPreviewCaptionId = 0x5302;
 
 struct Run {
-  std::vector<std::string> names;  // to select, in turn
+  std::vector<std::string> names;     // to select, in turn
   std::vector<std::string> captions;  // under the preview, for each
   std::size_t next = 0;
   bool selected = false;
@@ -106,6 +107,28 @@ TEST(PicturePreview, AHostileMetafileShowsNoPreview) {
   std::vector<std::string> captions = previewCaptions(folder, names);
   ASSERT_EQ(captions.size(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(captions[i], expected[i]) << names[i];
+}
+
+// The preview decodes a JPEG at a reduced scale, whatever the file's
+// length; a frame too large to decode even so shows "(no preview)", though
+// the picture itself is valid.
+TEST(PicturePreview, ALongJpegShowsItsSizeAndAVastFrameNoPreview) {
+  TempFolder folder;
+  testing_support::writeFile(folder / "long.jpg", samples::paddedJpeg(300, 200, 70u * 1024 * 1024,
+                                                                      samples::JpegPadding::Markers));
+  samples::Bytes vast = samples::jpeg(16, 16);
+  for (std::size_t i = 2; i + 9 < vast.size(); ++i)
+    if (vast[i] == 0xFF && vast[i + 1] == 0xC0) {  // SOF0: 65000 x 65000
+      vast[i + 5] = vast[i + 7] = 0xFD;
+      vast[i + 6] = vast[i + 8] = 0xE8;
+      break;
+    }
+  testing_support::writeFile(folder / "vast.jpg", vast);
+  vcl::TPicture picture;
+  picture.LoadFromFile(folder / "vast.jpg");
+  ASSERT_EQ(picture.Width(), 65000);
+  std::vector<std::string> captions = previewCaptions(folder, {"long.jpg", "vast.jpg"});
+  EXPECT_EQ(captions, (std::vector<std::string>{"300 x 200", "(no preview)"}));
 }
 
 }  // namespace

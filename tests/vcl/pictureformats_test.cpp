@@ -260,6 +260,46 @@ void setJpegSize(samples::Bytes& j, unsigned width, unsigned height) {
   j[i + 7] = static_cast<std::uint8_t>(width >> 8), j[i + 8] = static_cast<std::uint8_t>(width);
 }
 
+// A source that counts the bytes read from it, apart from those passed
+// over.
+class CountingSource : public vcl::MemorySource {
+ public:
+  using MemorySource::MemorySource;
+  std::size_t read(std::uint8_t* into, std::size_t count) override {
+    std::size_t got = MemorySource::read(into, count);
+    bytesRead += got;
+    return got;
+  }
+  std::size_t bytesRead = 0;
+};
+
+// A JPEG of 70 MB, made long by application markers before its frame
+// header or by bytes after its end: its size and its pixels come from
+// reading it as it goes, the markers mostly passed over unread and the
+// bytes after the end not read at all.
+TEST(JpegSize, ALongJpegIsReadAsItGoes) {
+  constexpr std::size_t kLength = 70u * 1024 * 1024;
+  struct Case {
+    samples::JpegPadding padding;
+    const char* label;
+    std::size_t mostRead;
+  } cases[] = {{samples::JpegPadding::Markers, "markers", kLength / 8},
+               {samples::JpegPadding::Trailer, "trailer", 64 * 1024}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    samples::Bytes j = samples::paddedJpeg(300, 200, kLength, c.padding);
+    ASSERT_GE(j.size(), kLength);
+    CountingSource source(j);
+    EXPECT_EQ(vcl::jpegSize(source), (PictureSize{300, 200}));
+    EXPECT_LT(source.bytesRead, c.mostRead);
+    CountingSource decoded(j);
+    vcl::Pixels p = vcl::decodeJpeg(decoded, 100, 100);
+    EXPECT_EQ(p.width, 150);
+    EXPECT_EQ(p.height, 100);
+    EXPECT_LT(decoded.bytesRead, c.mostRead);
+  }
+}
+
 TEST(JpegSize, RefusesABrokenHeader) {
   auto j = samples::jpeg(37, 23);
   EXPECT_THROW(vcl::jpegSize(cut(j, 100)), EInvalidGraphic);  // before the frame header

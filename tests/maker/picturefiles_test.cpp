@@ -1,6 +1,8 @@
-// The real carv.exe, driven from outside as a person would drive it: a
-// hostile picture file typed into the picture box and "Make Puzzle"
-// pressed gives the "Picture Not Valid" box, and the program goes on.
+// Picture files at the build's picture test: the real carv.exe, driven from
+// outside as a person would drive it, where a hostile metafile typed into
+// the picture box and "Make Puzzle" pressed gives the "Picture Not Valid"
+// box and the program goes on; and a valid JPEG larger than any cap the
+// loader once had, which builds.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -10,10 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "tests/maker/puzzle_fixture.h"
 #include "tests/support/picturesamples.h"
 #include "tests/support/testing.h"
 
 using namespace testing_support;
+using namespace makertests;
 
 namespace {
 
@@ -118,6 +122,29 @@ TEST(CarvProgram, AHostileMetafileTypedInIsNotAValidPictureAndTheProgramGoesOn) 
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_TRUE(carv.wait(10000));
   EXPECT_EQ(carv.exitCode(), 0u);
+}
+
+class LargePicture : public PuzzleTest {};
+
+// 70 MB of JPEG, long by its markers or by bytes after its end: the build
+// reads its header alone, and the page carries its size.
+TEST_F(LargePicture, AJpegOver64MbIsAValidPictureForTheBuild) {
+  constexpr std::size_t kLength = 70u * 1024 * 1024;
+  for (auto padding : {samples::JpegPadding::Markers, samples::JpegPadding::Trailer}) {
+    TearDown();
+    SetUp();
+    const std::string big = pics + "big.jpg";
+    writeFile(big, samples::paddedJpeg(300, 200, kLength, padding));
+    pfmain->mainpicturebox.setText(big);
+
+    build(pfmain->webbutton, "D:\\out\\");
+
+    ASSERT_EQ(messageCount(), 1u);
+    EXPECT_EQ(message(0).caption, "Carvelle");
+    EXPECT_EQ(message(0).text.rfind("HTML page to display puzzle created.", 0), 0u) << message(0).text;
+    EXPECT_NE(readText(out + "big.html").find("width=\"300\"\r\nheight=\"200\">"), std::string::npos);
+    EXPECT_EQ(filesIn(out), (std::vector<std::string>{"big.html", "big.jpg", "puzzle.class"}));
+  }
 }
 
 }  // namespace
