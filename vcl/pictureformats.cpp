@@ -169,12 +169,14 @@ MetafileImage metafileImage(ByteSpan file, int dpi) {
   std::uint16_t headerWords = c.u16le();
   std::uint16_t version = c.u16le();
   std::uint32_t words = c.u32le();
+  std::uint16_t objects = c.u16le();
   if ((type != 1 && type != 2) || headerWords != kMetaHeaderSize / 2 || (version != 0x100 && version != 0x300))
     invalid("The file is not a metafile");
   if (words > (file.size() - image.offset) / 2) invalid("The metafile is cut short");
   image.length = std::size_t{words} * 2;
   ByteSpan body = file.subspan(image.offset, image.length);
   ByteCursor r(body, kMetaHeaderSize);
+  MetafileRecords records(objects);
   EmbeddedEnhMetafile embedded;
   for (;;) {
     std::size_t start = r.position();
@@ -183,7 +185,7 @@ MetafileImage metafileImage(ByteSpan file, int dpi) {
     if (size < 3 || size > (body.size() - start) / 2) invalid("The metafile's records run past its end");
     if (function == kMetaEof) break;
     ByteSpan params = body.subspan(start + 6, std::size_t{size} * 2 - 6);
-    checkMetaRecord(function, params);
+    records.check(function, params);
     if (function == kMetaEscape) embedded.add(params);
     if (function == kMetaSetWindowExt && !image.sized) {
       std::int32_t y = r.i16le(), x = r.i16le();
@@ -207,7 +209,9 @@ EnhMetafileImage enhMetafileImage(ByteSpan file) {
   if (c.u32le() != kEmfSignature) invalid("The file is not an enhanced metafile");
   c.skip(4);  // nVersion
   std::uint32_t bytes = c.u32le();
-  c.skip(4 + 2 + 2 + 4 + 4 + 4);  // nRecords, nHandles, sReserved, nDescription, offDescription, nPalEntries
+  c.skip(4);  // nRecords
+  std::uint16_t handles = c.u16le();
+  c.skip(2 + 4 + 4 + 4);  // sReserved, nDescription, offDescription, nPalEntries
   std::int64_t deviceX = c.i32le(), deviceY = c.i32le(), millimetresX = c.i32le(), millimetresY = c.i32le();
   if (headerSize < kEnhMetaHeaderSize || headerSize % 4 || bytes < headerSize)
     invalid("The enhanced metafile's header is not valid");
@@ -234,7 +238,7 @@ EnhMetafileImage enhMetafileImage(ByteSpan file) {
     std::uint32_t type = r.u32le();
     std::uint32_t size = r.u32le();
     if (size < 8 || size % 4 || size > bytes - start) invalid("The enhanced metafile's records run past its end");
-    checkEnhMetaRecord(type, file.subspan(start, size));
+    checkEnhMetaRecord(type, file.subspan(start, size), handles);
     if (type == kEmrEof) break;
     r.seek(start + size);
   }

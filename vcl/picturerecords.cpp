@@ -532,6 +532,7 @@ constexpr std::uint32_t kEtoNoRect = 0x0100, kEtoSmallChars = 0x0200;
 constexpr std::uint32_t kGradientFillTriangle = 2;
 constexpr std::uint32_t kBsDibPattern = 5, kBsDibPatternPt = 6;
 constexpr std::uint32_t kRegionHeaderSize = 32;
+constexpr std::uint32_t kStockObject = 0x80000000;
 
 // An optional bitmap given by the offsets and sizes at `fields` (offBmi,
 // cbBmi, offBits, cbBits): both blocks lie within the record, and the
@@ -701,18 +702,90 @@ constexpr std::size_t kEmbeddedPieceHeader = 34;
 
 }  // namespace
 
-void checkMetaRecord(std::uint16_t function, ByteSpan params) {
+void MetafileRecords::check(std::uint16_t function, ByteSpan params) {
   const WmfRule* rule = std::find_if(std::begin(kWmfRules), std::end(kWmfRules),
                                      [function](const WmfRule& r) { return r.function == function; });
   if (rule == std::end(kWmfRules)) throw EInvalidGraphic("The metafile holds a record of an unknown kind");
-  checkWmf(*rule, Record(params, "metafile", rule->kind));
+  Record r(params, "metafile", rule->kind);
+  checkWmf(*rule, r);
+  auto named = [&](std::uint64_t at) {
+    if (r.u16(at) >= used_.size()) r.fail("names an object past the metafile's object table");
+    return r.u16(at);
+  };
+  switch (function) {
+    case 0x00F7:    // CreatePalette
+    case 0x0142:    // DIBCreatePatternBrush
+    case 0x01F9:    // CreatePatternBrush
+    case 0x02FA:    // CreatePenIndirect
+    case 0x02FB:    // CreateFontIndirect
+    case 0x02FC:    // CreateBrushIndirect
+    case 0x06FF: {  // CreateRegion
+      auto free = std::find(used_.begin(), used_.end(), false);
+      if (free == used_.end()) r.fail("creates more objects than the metafile's object table holds");
+      *free = true;
+      break;
+    }
+    case 0x01F0:  // DeleteObject
+      used_[named(0)] = false;
+      break;
+    case 0x012A:  // InvertRegion
+    case 0x012B:  // PaintRegion
+    case 0x012C:  // SelectClipRegion
+    case 0x012D:  // SelectObject
+    case 0x0234:  // SelectPalette
+      named(0);
+      break;
+    case 0x0228:  // FillRegion
+    case 0x0429:  // FrameRegion
+      named(0);
+      named(2);
+      break;
+  }
 }
 
-void checkEnhMetaRecord(std::uint32_t type, ByteSpan record) {
+void checkEnhMetaRecord(std::uint32_t type, ByteSpan record, std::uint32_t handles) {
   const EmfRule* rule =
       std::find_if(std::begin(kEmfRules), std::end(kEmfRules), [type](const EmfRule& r) { return r.type == type; });
   if (rule == std::end(kEmfRules)) throw EInvalidGraphic("The enhanced metafile holds a record of an unknown kind");
-  checkEmf(*rule, Record(record, "enhanced metafile", rule->kind));
+  Record r(record, "enhanced metafile", rule->kind);
+  checkEmf(*rule, r);
+  // Entry 0 of the table stands for the metafile itself; a stock object is
+  // named with the top bit set.
+  auto created = [&](std::uint64_t at) {
+    std::uint32_t index = r.u32(at);
+    if (index == 0 || index >= handles) r.fail("creates an object past the metafile's object table");
+  };
+  auto named = [&](std::uint64_t at) {
+    std::uint32_t index = r.u32(at);
+    if (!(index & kStockObject) && index >= handles) r.fail("names an object past the metafile's object table");
+  };
+  switch (type) {
+    case 38:   // CreatePen
+    case 39:   // CreateBrushIndirect
+    case 49:   // CreatePalette
+    case 82:   // ExtCreateFontIndirectW
+    case 93:   // CreateMonoBrush
+    case 94:   // CreateDIBPatternBrushPt
+    case 95:   // ExtCreatePen
+    case 99:   // CreateColorSpace
+    case 122:  // CreateColorSpaceW
+      created(8);
+      break;
+    case 37:   // SelectObject
+    case 40:   // DeleteObject
+    case 48:   // SelectPalette
+    case 50:   // SetPaletteEntries
+    case 51:   // ResizePalette
+    case 100:  // SetColorSpace
+    case 101:  // DeleteColorSpace
+    case 111:  // ColorCorrectPalette
+      named(8);
+      break;
+    case 71:  // FillRgn
+    case 72:  // FrameRgn
+      named(28);
+      break;
+  }
 }
 
 void checkEnhMetaHeader(ByteSpan header) {

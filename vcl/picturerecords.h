@@ -15,13 +15,26 @@
 
 namespace vcl {
 
-// One record of a Windows metafile: its function and its parameters, the
-// bytes after the six-byte size and function. Raises EInvalidGraphic.
-void checkMetaRecord(std::uint16_t function, ByteSpan params);
+// The records of a Windows metafile, one after another: each record's
+// counts against its size, and the objects it creates and names against
+// the object table of `objects` entries that the header asks for, which
+// the platform's player fills in the same order (a new object takes the
+// first free entry).
+class MetafileRecords {
+ public:
+  explicit MetafileRecords(std::uint16_t objects) : used_(objects, false) {}
+  // A record's function and its parameters, the bytes after its six-byte
+  // size and function. Raises EInvalidGraphic.
+  void check(std::uint16_t function, ByteSpan params);
+
+ private:
+  std::vector<bool> used_;
+};
 
 // One record of an enhanced metafile, whole (type and size included), that
-// is not its header. Raises EInvalidGraphic.
-void checkEnhMetaRecord(std::uint32_t type, ByteSpan record);
+// is not its header; the objects it names are entries of a table of
+// `handles` entries, or stock objects. Raises EInvalidGraphic.
+void checkEnhMetaRecord(std::uint32_t type, ByteSpan record, std::uint32_t handles);
 
 // The header record of an enhanced metafile, whole: its description and
 // pixel format must lie within it.

@@ -445,6 +445,11 @@ std::vector<CountedRecord> countedRecords() {
     return emfRecord(118, cat({kBounds, le32({2, 1, 0, 0, 0}), le16({0, 0, 0, 0}), le32({10, 10}),
                                le16({0xFF00, 0xFF00, 0xFF00, 0}), le32({0, second})}));
   };
+  // Objects, which the players keep in a table of the size the header
+  // gives: four entries in metafileOf and enhMetafileOf.
+  const Bytes pen16 = metaRecord(0x02FA, cat({le16({0, 1, 0}), le32({0})}));
+  const Bytes brush16 = metaRecord(0x02FC, cat({le16({0}), le32({0x00FF00}), le16({0})}));
+  auto pen32 = [](std::uint32_t index) { return emfRecord(38, le32({index, 0, 1, 0, 0})); };
   Bytes describedHeader = enhMetafileOf({});
   set32(describedHeader, 60, 100);  // nDescription
   set32(describedHeader, 64, 80);   // offDescription
@@ -514,6 +519,22 @@ std::vector<CountedRecord> countedRecords() {
          pieces[1][8] = pieces[1][9] = 0;  // the escape's byte count
          return metafileOf(pieces);
        }()},
+      {"WMF SelectObject index", false, metafileOf({pen16, metaRecord(0x012D, le16({0}))}),
+       metafileOf({pen16, metaRecord(0x012D, le16({30000}))})},
+      {"WMF DeleteObject index", false, metafileOf({pen16, metaRecord(0x01F0, le16({0}))}),
+       metafileOf({pen16, metaRecord(0x01F0, le16({30001}))})},
+      {"WMF FillRegion brush", false,
+       metafileOf({metaRecord(0x06FF, cat({region, scan})), brush16, metaRecord(0x0228, le16({0, 1}))}),
+       metafileOf({metaRecord(0x06FF, cat({region, scan})), brush16, metaRecord(0x0228, le16({0, 900}))})},
+      {"WMF objects past the table", false, metafileOf({pen16, pen16, pen16, pen16}),
+       metafileOf({pen16, pen16, pen16, pen16, pen16})},
+      {"EMF SelectObject index", true, enhMetafileOf({pen32(1), emfRecord(37, le32({1}))}),
+       enhMetafileOf({pen32(1), emfRecord(37, le32({100000}))})},
+      {"EMF DeleteObject index", true, enhMetafileOf({pen32(1), emfRecord(40, le32({1}))}),
+       enhMetafileOf({pen32(1), emfRecord(40, le32({100000}))})},
+      emf("EMF CreatePen index", pen32(3), pen32(200000)),
+      emf("EMF FillRgn brush index", emfRecord(71, cat({kBounds, le32({48, 0x80000000}), regionData(1, 1)})),
+          emfRecord(71, cat({kBounds, le32({48, 500}), regionData(1, 1)}))),
       emf("EMF Polygon", emfRecord(3, cat({kBounds, le32({3}), triangle32})),
           emfRecord(3, cat({kBounds, le32({1000}), triangle32}))),
       emf("EMF Polyline16", emfRecord(87, cat({kBounds, le32({3}), triangle})),

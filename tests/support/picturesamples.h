@@ -54,7 +54,9 @@ Bytes emfRecord(std::uint32_t type, const Bytes& body);
 
 // A record kind whose parameters carry counts, twice: in a metafile whose
 // record holds what its counts claim, and in one where they claim more
-// than the record holds (hostile). Both are otherwise the same file.
+// than the record holds (hostile). Both are otherwise the same file. Also
+// records that name objects past the metafile's object table, and records
+// the loader refuses for what they are.
 struct CountedRecord {
   const char* label;
   bool enhanced;  // an enhanced metafile, else a Windows metafile

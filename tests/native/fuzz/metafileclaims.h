@@ -5,11 +5,13 @@
 // lengths). A field that lies outside the record reads as zero, and the
 // claim then reaches at least past the field, so a record that cannot even
 // hold its counts claims more than its size. Kinds without counts claim
-// nothing here.
+// nothing here. The objects that records create and name must lie within
+// the object table the header asks for.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "tests/native/fuzz/fuzzing.h"
@@ -280,12 +282,21 @@ inline U64 enhMetaClaim(std::uint32_t type, fuzzing::Bytes record) {
 // header to EMR_EOF, lies within it and claims no more than its size.
 inline bool enhMetaRecordsHold(fuzzing::Bytes file) {
   Fields header(file);
-  U64 at = header.u32(4), end = std::min<U64>(header.u32(48), file.size());
+  U64 at = header.u32(4), end = std::min<U64>(header.u32(48), file.size()), handles = header.u16(56);
   for (;;) {
     Fields head(file.subspan(std::min<U64>(at, file.size())));
     U64 type = head.u32(0), size = head.u32(4);
     if (size < 8 || at + size > end) return false;
     if (enhMetaClaim(static_cast<std::uint32_t>(type), file.subspan(at, size)) > size) return false;
+    // The object table: entry 0 is the metafile's own, stock objects have
+    // the top bit.
+    U64 object = head.u32(type == 71 || type == 72 ? 28 : 8);
+    bool creates =
+        type == 38 || type == 39 || type == 49 || type == 82 || (type >= 93 && type <= 95) || type == 99 || type == 122;
+    bool names = type == 37 || type == 40 || type == 48 || type == 50 || type == 51 || type == 71 || type == 72 ||
+                 type == 100 || type == 101 || type == 111;
+    if (creates && (object == 0 || object >= handles)) return false;
+    if (names && object < 0x80000000 && object >= handles) return false;
     if (type == 14) return true;
     at += size;
   }
@@ -296,6 +307,10 @@ inline bool enhMetaRecordsHold(fuzzing::Bytes file) {
 // an enhanced metafile carried in its comments.
 inline bool metaRecordsHold(fuzzing::Bytes body) {
   std::vector<std::uint8_t> embedded;
+  // The object table as the players fill it: a new object in the lowest
+  // free entry.
+  U64 objects = Fields(body).u16(10);
+  std::set<U64> live;
   for (U64 at = 18;;) {
     Fields head(body.subspan(std::min<U64>(at, body.size())));
     U64 words = head.u32(0), function = head.u16(4);
@@ -304,6 +319,36 @@ inline bool metaRecordsHold(fuzzing::Bytes body) {
     fuzzing::Bytes params = body.subspan(at + 6, 2 * words - 6);
     if (metaClaim(static_cast<std::uint16_t>(function), params) > params.size()) return false;
     Fields escape(params);
+    switch (function) {
+      case 0x00F7:
+      case 0x0142:
+      case 0x01F9:
+      case 0x02FA:
+      case 0x02FB:
+      case 0x02FC:
+      case 0x06FF: {
+        U64 entry = 0;
+        while (live.count(entry)) ++entry;
+        if (entry >= objects) return false;
+        live.insert(entry);
+        break;
+      }
+      case 0x01F0:
+        if (escape.u16(0) >= objects) return false;
+        live.erase(escape.u16(0));
+        break;
+      case 0x012A:
+      case 0x012B:
+      case 0x012C:
+      case 0x012D:
+      case 0x0234:
+        if (escape.u16(0) >= objects) return false;
+        break;
+      case 0x0228:
+      case 0x0429:
+        if (escape.u16(0) >= objects || escape.u16(2) >= objects) return false;
+        break;
+    }
     if (function == 0x0626 && escape.u16(0) == 0x000F && escape.u32(4) == 0x43464D57 && escape.u32(8) == 1) {
       U64 piece = escape.u32(26);
       if (38 + piece > params.size() || 34 + piece > escape.u16(2)) return false;
