@@ -25,6 +25,8 @@ class Record {
     holds(at, length);
     return bytes_.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(length));
   }
+  // A block within the record, whose offsets count from its own start.
+  Record within(std::uint64_t at, std::uint64_t length) const { return Record(bytes(at, length), file_, kind_); }
 
   // The record holds `length` bytes from `at`.
   void holds(std::uint64_t at, std::uint64_t length) const {
@@ -543,7 +545,7 @@ void emfDib(const Record& r, std::uint64_t fields, std::uint32_t usage, std::int
   r.holds(offBmi, cbBmi);
   r.holds(offBits, cbBits);
   if (cbBmi == 0) return;  // no bitmap: a blt of the brush or the destination alone
-  Record info(r.bytes(offBmi, cbBmi), "enhanced metafile", "bitmap");
+  Record info = r.within(offBmi, cbBmi);
   Dib dib = readDib(info, 0, usage);
   info.holds(0, dib.infoSize);
   dibBitsWithin(r, dib, lines < 0 ? dib.rows : static_cast<std::uint64_t>(lines), cbBits);
@@ -561,7 +563,7 @@ void emrText(const Record& r, std::uint64_t at, std::uint64_t charSize) {
 void regionData(const Record& r, std::uint64_t at, std::uint32_t length) {
   r.holds(at, length);
   if (length < kRegionHeaderSize) r.claimsTooMuch();
-  Record data(r.bytes(at, length), "enhanced metafile", "region");
+  Record data = r.within(at, length);
   data.holdsItems(kRegionHeaderSize, data.u32(8), 16);
 }
 
