@@ -57,11 +57,15 @@ TEST(LoadFromFile, ReportsTheSizeOfEveryKind) {
   }
 }
 
-// Pictures read as they go have no cap on their length: 70 MB of JPEG,
-// long by its markers or after its end, and of GIF, long by a comment.
-TEST(LoadFromFile, ALongJpegOrGifLoads) {
+// No picture has a cap on its length: 70 MB of JPEG, long by its markers
+// or after its end, and of GIF, long by a comment, both read as they go;
+// and of enhanced metafile, long by a comment record, read whole.
+TEST(LoadFromFile, APictureOver64MbLoads) {
   TempFolder folder;
   constexpr std::size_t kLength = 70u * 1024 * 1024;
+  samples::Bytes comment;
+  samples::put32(comment, kLength);
+  comment.resize(4 + kLength, 'c');
   struct Long {
     const char* name;
     samples::Bytes bytes;
@@ -71,7 +75,9 @@ TEST(LoadFromFile, ALongJpegOrGifLoads) {
       {"markers.jpg", samples::paddedJpeg(300, 200, kLength, samples::JpegPadding::Markers), PictureKind::Jpeg},
       {"trailer.jpg", samples::paddedJpeg(300, 200, kLength, samples::JpegPadding::Trailer), PictureKind::Jpeg},
       {"comment.gif", samples::paddedGif(300, 200, kLength), PictureKind::Gif},
+      {"comment.emf", samples::enhMetafileOf({samples::emfRecord(70, comment)}), PictureKind::EnhMetafile},
   };
+  comment = {};
   for (Long& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_GE(c.bytes.size(), kLength);
@@ -80,8 +86,10 @@ TEST(LoadFromFile, ALongJpegOrGifLoads) {
     vcl::TPicture picture;
     ASSERT_NO_THROW(picture.LoadFromFile(folder / c.name));
     EXPECT_EQ(picture.Kind(), c.kind);
-    EXPECT_EQ(picture.Width(), 300);
-    EXPECT_EQ(picture.Height(), 200);
+    // The enhanced metafile's frame is 50 x 25 mm on a device of 4 pixels
+    // a millimetre.
+    EXPECT_EQ(picture.Width(), c.kind == PictureKind::EnhMetafile ? 200 : 300);
+    EXPECT_EQ(picture.Height(), c.kind == PictureKind::EnhMetafile ? 100 : 200);
   }
 }
 
