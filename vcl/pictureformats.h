@@ -41,10 +41,11 @@ struct IconImage {
 IconImage iconFirstImage(ByteSpan file);
 
 // A Windows metafile, with or without the placeable header in front. Its
-// records are walked up to META_EOF. The placeable header's bounding box in
-// its units per inch gives the size at dpi pixels per inch; a plain
-// metafile is sized by its first SetWindowExt record, and when it has none,
-// sized is false.
+// records are walked up to META_EOF, each checked as picturerecords.h
+// says, and so is an enhanced metafile it carries in its comments. The
+// placeable header's bounding box in its units per inch gives the size at
+// dpi pixels per inch; a plain metafile is sized by its first SetWindowExt
+// record, and when it has none, sized is false.
 struct MetafileImage {
   PictureSize size;
   bool sized = false;
@@ -54,9 +55,9 @@ struct MetafileImage {
 };
 MetafileImage metafileImage(ByteSpan file, int dpi);
 
-// An enhanced metafile: ENHMETAHEADER, its records walked up to EMR_EOF.
-// The size is the picture frame (0.01 mm) at the reference device's
-// pixels per millimetre.
+// An enhanced metafile: ENHMETAHEADER, its records walked up to EMR_EOF
+// and each checked as picturerecords.h says. The size is the picture frame
+// (0.01 mm) at the reference device's pixels per millimetre.
 struct EnhMetafileImage {
   PictureSize size;
   std::size_t length = 0;  // nBytes
