@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,24 +33,28 @@ void writeWide(const std::wstring& path, const Bytes& bytes) {
   CloseHandle(file);
 }
 
-// Every file below a folder, by its real name, relative to the folder.
-void listWide(const std::wstring& folder, const std::wstring& prefix, std::vector<std::wstring>& names) {
+// Calls visit with the path relative to folder, by its real name, and
+// whether it is a folder, for everything below folder; a folder comes after
+// what it holds.
+void walkWide(const std::wstring& folder, const std::wstring& prefix,
+              const std::function<void(const std::wstring&, bool)>& visit) {
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+  HANDLE search = FindFirstFileW((folder + prefix + L"*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     std::wstring name = found.cFileName;
     if (name == L"." || name == L"..") continue;
-    names.push_back(prefix + name);
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-      listWide(folder + name + L"\\", prefix + name + L"\\", names);
+    const bool isFolder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+    if (isFolder) walkWide(folder, prefix + name + L"\\", visit);
+    visit(prefix + name, isFolder);
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }
 
+// Every file and folder below a folder, relative to it.
 std::vector<std::wstring> filesBelow(const std::string& folder) {
   std::vector<std::wstring> names;
-  listWide(wide(folder), L"", names);
+  walkWide(wide(folder), L"", [&](const std::wstring& name, bool) { names.push_back(name); });
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -57,20 +62,12 @@ std::vector<std::wstring> filesBelow(const std::string& folder) {
 // The ANSI helpers of the fixture cannot remove a file whose name the code
 // page lacks.
 void removeWide(const std::wstring& folder) {
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    std::wstring name = found.cFileName;
-    if (name == L"." || name == L"..") continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      removeWide(folder + name + L"\\");
+  walkWide(folder, L"", [&](const std::wstring& name, bool isFolder) {
+    if (isFolder)
       RemoveDirectoryW((folder + name).c_str());
-    } else {
+    else
       DeleteFileW((folder + name).c_str());
-    }
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  });
 }
 
 // The person's ways of putting a name into a box.

@@ -15,11 +15,6 @@ struct Walk {
 };
 Walk walk;
 
-HWND nameBoxOf(HWND dialog) {
-  HWND name = GetDlgItem(dialog, 0x47C);  // cmb13, explorer style
-  return name ? name : GetDlgItem(dialog, 0x480);  // edt1
-}
-
 // The dialog or box that takes the input now: visible and enabled.
 BOOL CALLBACK findDialog(HWND window, LPARAM lp) {
   char name[32];
@@ -52,26 +47,24 @@ void CALLBACK tick(HWND, UINT, UINT_PTR timer, DWORD) {
   if (walk.done == walk.steps.size() || ++walk.ticks > 200) {
     KillTimer(nullptr, timer);
     walk.timer = 0;
-    if (walk.done < walk.steps.size()) EnumThreadWindows(GetCurrentThreadId(), cancelDialog, 0);
+    if (walk.done < walk.steps.size()) cancelDialogs();
     return;
   }
   HWND dialog = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), findDialog, reinterpret_cast<LPARAM>(&dialog));
   if (!dialog) return;
   const DialogStep& step = walk.steps[walk.done];
-  if ((nameBoxOf(dialog) != nullptr) != (step.kind != DialogStep::ReadBox)) return;
+  if ((fileNameBox(dialog) != nullptr) != (step.kind != DialogStep::ReadBox)) return;
   ++walk.done;
   switch (step.kind) {
     case DialogStep::TypeName:
-      SetWindowTextW(nameBoxOf(dialog), step.name.c_str());
+      SetWindowTextW(fileNameBox(dialog), step.name.c_str());
       PostMessageA(dialog, WM_COMMAND, IDOK, 0);
       break;
     case DialogStep::ReadBox: {
       char caption[128] = {};
       GetWindowTextA(dialog, caption, sizeof caption);
-      std::string text;
-      EnumChildWindows(dialog, findText, reinterpret_cast<LPARAM>(&text));
-      walk.boxes.push_back(std::string(caption) + "|" + text);
+      walk.boxes.push_back(std::string(caption) + "|" + boxText(dialog));
       PostMessageA(dialog, WM_COMMAND, IDOK, 0);
       break;
     }
@@ -82,6 +75,19 @@ void CALLBACK tick(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 }  // namespace
+
+HWND fileNameBox(HWND dialog) {
+  HWND name = GetDlgItem(dialog, 0x47C);
+  return name ? name : GetDlgItem(dialog, 0x480);
+}
+
+std::string boxText(HWND box) {
+  std::string text;
+  EnumChildWindows(box, findText, reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
+void cancelDialogs() { EnumThreadWindows(GetCurrentThreadId(), cancelDialog, 0); }
 
 DialogWalk::DialogWalk(std::vector<DialogStep> steps) {
   walk = Walk{};

@@ -3,10 +3,21 @@
 // turn and answers it.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
 namespace testing_support {
+
+// The file name box of a file dialog: cmb13 of the explorer style, else the
+// older edt1.
+HWND fileNameBox(HWND dialog);
+// The message of a box: the text of its first static control that has one.
+std::string boxText(HWND box);
+// Cancels every dialog and box of this thread, so that a test whose window
+// never came fails instead of hanging.
+void cancelDialogs();
 
 struct DialogStep {
   enum Kind {

@@ -28,30 +28,13 @@ struct Seen {
 };
 Seen seen;
 
-BOOL CALLBACK cancelDialog(HWND window, LPARAM) {
-  char name[32];
-  GetClassNameA(window, name, sizeof name);
-  if (lstrcmpA(name, "#32770") == 0) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-  return TRUE;
-}
-
 // A box that never appears under the expected caption: cancel whatever
 // dialog there is after a few seconds, so that the test fails, not hangs.
 bool givenUp(UINT_PTR timer) {
   if (++seen.ticks < 100) return false;
   KillTimer(nullptr, timer);
-  EnumThreadWindows(GetCurrentThreadId(), cancelDialog, 0);
+  testing_support::cancelDialogs();
   return true;
-}
-
-BOOL CALLBACK findStatic(HWND child, LPARAM lp) {
-  char name[32], text[256];
-  GetClassNameA(child, name, sizeof name);
-  if (lstrcmpiA(name, "Static") == 0 && GetWindowTextA(child, text, sizeof text) > 0) {
-    *reinterpret_cast<String*>(lp) = text;
-    return FALSE;
-  }
-  return TRUE;
 }
 
 void CALLBACK answerBox(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -63,12 +46,10 @@ void CALLBACK answerBox(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   seen.found = true;
   seen.owner = GetWindow(box, GW_OWNER);
-  EnumChildWindows(box, findStatic, reinterpret_cast<LPARAM>(&seen.text));
+  seen.text = testing_support::boxText(box);
   PostMessageA(box, WM_COMMAND, IDNO, 0);
 }
 
-// The file name box of the explorer-style dialog (cmb13), or the older edit
-// box (edt1).
 void CALLBACK answerFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   HWND dialog = FindWindowA("#32770", seen.caption);
   if (!dialog) {
@@ -79,9 +60,7 @@ void CALLBACK answerFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   seen.found = true;
   HWND types = GetDlgItem(dialog, 0x470);  // cmb1: the filter entries
   if (types) seen.filterEntries = static_cast<int>(SendMessageA(types, CB_GETCOUNT, 0, 0));
-  HWND name = GetDlgItem(dialog, 0x47C);
-  if (!name) name = GetDlgItem(dialog, 0x480);
-  SetWindowTextA(name, seen.typed);
+  SetWindowTextA(testing_support::fileNameBox(dialog), seen.typed);
   PostMessageA(dialog, WM_COMMAND, IDOK, 0);
 }
 
