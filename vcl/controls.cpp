@@ -341,7 +341,7 @@ void TSpinEdit::createHandle() {
 bool TSpinEdit::handleCommand(WORD code) {
   if (code == EN_KILLFOCUS) {
     std::int64_t value;
-    if (parseWholeNumber(Text(), value) && clamped(value) != value) setValue(Value());
+    if (parseWholeNumber(Text(), value) && clamped(value) != value) setText(std::to_string(clamped(value)));
     return true;
   }
   return TEdit::handleCommand(code);
